@@ -1,0 +1,105 @@
+#pragma once
+// The one door between the program's logic and the outside world. The real
+// host is built on Qt and SDL; tests use a host whose time is virtual.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/settings_store.h"
+
+namespace vz {
+
+struct LocalTime {
+  int hour = 0;  // 0..23
+  int minute = 0;
+  int second = 0;
+};
+
+struct ScreenInfo {
+  int width_px = 0;  // device pixels
+  int height_px = 0;
+  int depth_bits = 0;
+  double desktop_dpi = 96;  // the desktop's own font dpi setting, not the toolkit's logical dpi
+};
+
+enum class TimerId {
+  tim_fuego,        // the 988 ms clock tick
+  tim_fin_inalset,  // ends ALARM set mode after a while without a step
+  t_joy,            // joystick poll
+  about_status,     // about box: status line cycle
+  about_icon,       // about box: bouncing icon
+  count
+};
+
+// Values are the flag words the sound player's callers were written against.
+enum class SoundMode {
+  sync = 2,           // returns when the sound has ended
+  async = 3,          // returns at once, cuts off what plays
+  async_no_stop = 19  // returns at once, dropped while something plays
+};
+
+enum class MsgIcon { none, error, question, exclamation, information };
+enum class MsgButtons { ok, yes_no };
+enum class MsgResult { ok, yes, no };
+
+struct MessageBox {
+  std::string text;
+  std::string caption;  // empty: the program's title
+  MsgIcon icon = MsgIcon::none;
+  MsgButtons buttons = MsgButtons::ok;
+  MsgResult default_button = MsgResult::ok;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Clocks.
+  virtual double monotonic_ms() = 0;
+  virtual double seconds_since_midnight() = 0;  // with a fraction
+  virtual LocalTime local_time() = 0;
+  virtual std::string ampm_designator() = 0;  // the system's text for the current half of the day
+
+  // Events. Handlers of input and timers run only inside these calls (or when
+  // the program is idle).
+  virtual void do_events() = 0;                 // let pending events run
+  virtual void wait_for_event() = 0;            // block until one more event has been handled
+  virtual void wait_with_events(double ms) = 0;  // wait, letting events run
+  virtual void wait_quiet(double ms) = 0;        // wait, letting none run
+  virtual void repaint_now() = 0;               // show the scene as it is, synchronously
+
+  // Named timers. A timer never fires again while its own handler runs.
+  virtual void bind_timer(TimerId id, std::function<void()> handler) = 0;
+  virtual void set_timer_interval(TimerId id, int ms) = 0;
+  virtual void enable_timer(TimerId id, bool on) = 0;
+  virtual bool timer_enabled(TimerId id) = 0;
+
+  // The shared random source: uniform in [0, 1).
+  virtual double random() = 0;
+  virtual void reseed_from_time() = 0;
+
+  // Sound: path of a file (looked up without regard to case); failures are ignored.
+  virtual void play_sound(const std::string& path, SoundMode mode) = 0;
+
+  // Modal dialogs.
+  virtual MsgResult message_box(const MessageBox& box) = 0;
+  // Empty when cancelled.
+  virtual std::string input_box(const std::string& prompt, const std::string& title,
+                                const std::string& preset) = 0;
+
+  virtual SettingsStore& settings() = 0;
+
+  // Environment and files.
+  virtual std::string program_dir() = 0;   // ends with '/'
+  virtual std::string command_line() = 0;  // the whole argument text
+  virtual ScreenInfo screen() = 0;
+  // The path of the regular file in `dir` whose name equals `name` without regard to case.
+  virtual std::optional<std::string> find_file(const std::string& dir, const std::string& name) = 0;
+  virtual bool copy_file(const std::string& from, const std::string& to) = 0;
+  virtual bool delete_file(const std::string& path) = 0;
+  // Ends the program at once; never returns.
+  [[noreturn]] virtual void quit() = 0;
+};
+
+}  // namespace vz

@@ -1,0 +1,54 @@
+#pragma once
+// The main window around the device face: bar, hint line, views and the options
+// menu's check and enable states.
+
+#include <string>
+
+#include "display/scene.h"
+
+namespace vz {
+
+struct MenuItemState {
+  bool enabled = true;
+  bool checked = false;
+  bool operator==(const MenuItemState&) const = default;
+};
+
+enum class WindowState { normal, minimized, maximized };
+
+struct Chrome {
+  // Window.
+  std::string caption = "Velmora-Zolt Simulator";
+  WindowState window_state = WindowState::normal;
+  bool window_visible = true;
+  bool shaped = false;            // cut to the device's outline
+  bool black_background = false;  // black background and the blue-cross pointer
+  int outer_width = 0, outer_height = 0;
+
+  // Controls of the client area (window coordinates).
+  Rect marco{8, 20, 449, 265};
+  bool marco_visible = true;
+  bool marco_border = true;
+  bool atras_visible = false;
+  bool box_visible = true;  // the start picture
+  bool label3_visible = true;
+  bool barra_visible = true;
+
+  // Bar buttons that stay disabled until the start click.
+  bool sol_enabled = false;
+  bool command2_enabled = false;  // Maximize
+  bool command4_enabled = false;  // Hide window
+  bool command9_enabled = false;  // Minimize
+
+  // The options menu.
+  MenuItemState mnu_black{false, false};
+  MenuItemState mnu_gameview{false, true};
+  MenuItemState mnu_backside{true, false};
+  MenuItemState mnu_brillo{false, true};
+  MenuItemState mnu_snd{true, true};
+  MenuItemState mnu_score{true, false};
+
+  bool operator==(const Chrome&) const = default;
+};
+
+}  // namespace vz

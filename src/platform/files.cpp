@@ -1,0 +1,70 @@
+#include "platform/files.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace vz {
+
+namespace fs = std::filesystem;
+
+namespace {
+bool same_nocase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+}  // namespace
+
+std::optional<std::string> find_file_nocase(const std::string& dir, const std::string& name) {
+  std::error_code ec;
+  const fs::path exact = fs::path(dir) / name;
+  if (fs::is_regular_file(exact, ec)) return exact.string();
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    if (same_nocase(entry.path().filename().string(), name) && entry.is_regular_file(ec)) {
+      return entry.path().string();
+    }
+  }
+  return std::nullopt;
+}
+
+bool copy_file_over(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  return !ec;
+}
+
+bool delete_file_at(const std::string& path) {
+  std::error_code ec;
+  return fs::remove(path, ec) && !ec;
+}
+
+double wav_length_ms(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  char riff[12];
+  if (!f.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4)) {
+    return 0;
+  }
+  std::uint32_t byte_rate = 0;
+  char id[4];
+  std::uint32_t size = 0;
+  while (f.read(id, 4) && f.read(reinterpret_cast<char*>(&size), 4)) {
+    if (std::memcmp(id, "fmt ", 4) == 0 && size >= 16) {
+      char fmt[16];
+      f.read(fmt, 16);
+      std::memcpy(&byte_rate, fmt + 8, 4);
+      f.seekg(size - 16 + (size & 1), std::ios::cur);
+    } else if (std::memcmp(id, "data", 4) == 0) {
+      return byte_rate ? size * 1000.0 / byte_rate : 0;
+    } else {
+      f.seekg(size + (size & 1), std::ios::cur);
+    }
+  }
+  return 0;
+}
+
+}  // namespace vz

@@ -1,0 +1,210 @@
+#include "platform/qt_host.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QInputDialog>
+#include <QLocale>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTime>
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+
+#include "core/machine.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/sound_player.h"
+
+namespace vz {
+
+namespace {
+
+// Texts join lines with LF CR or CR LF pairs; a Qt label wants plain line feeds.
+QString display_text(const std::string& text) {
+  QString s = QString::fromStdString(text);
+  s.replace("\r\n", "\n");
+  s.replace("\n\r", "\n");
+  s.replace('\r', '\n');
+  return s;
+}
+
+}  // namespace
+
+QtHost::QtHost(QStringList arguments)
+    : arguments_(std::move(arguments)),
+      rng_(static_cast<std::uint32_t>(QTime::currentTime().msecsSinceStartOfDay())),
+      store_(IniStore::default_path()),
+      player_(std::make_unique<SoundPlayer>()) {
+  for (int i = 0; i < static_cast<int>(TimerId::count); ++i) {
+    Timer& t = timers_[i];
+    t.qt = new QTimer(qApp);
+    t.qt->setTimerType(Qt::PreciseTimer);
+    QObject::connect(t.qt, &QTimer::timeout, [this, i] {
+      Timer& tm = timers_[i];
+      if (tm.running || !tm.handler) return;  // never re-entered
+      tm.running = true;
+      tm.handler();
+      tm.running = false;
+      sync_view();
+    });
+  }
+}
+
+QtHost::~QtHost() = default;
+
+double QtHost::monotonic_ms() { return monotonic_now_ms(); }
+
+double QtHost::seconds_since_midnight() {
+  return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}
+
+LocalTime QtHost::local_time() {
+  const QTime t = QTime::currentTime();
+  return LocalTime{t.hour(), t.minute(), t.second()};
+}
+
+std::string QtHost::ampm_designator() {
+  const QLocale loc = QLocale::system();
+  return (QTime::currentTime().hour() < 12 ? loc.amText() : loc.pmText()).toStdString();
+}
+
+void QtHost::do_events() {
+  sync_view();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtHost::wait_for_event() {
+  sync_view();
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void QtHost::wait_with_events(double ms) {
+  sync_view();
+  const double deadline = monotonic_now_ms() + ms;
+  QEventLoop loop;
+  QTimer timer;
+  timer.setTimerType(Qt::PreciseTimer);
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  // Whole milliseconds in the event loop; the fraction left is slept.
+  for (double left = ms; left >= 1; left = deadline - monotonic_now_ms()) {
+    timer.start(static_cast<int>(left));
+    loop.exec();
+    sync_view();
+  }
+  sleep_until_ms(deadline);
+}
+
+void QtHost::wait_quiet(double ms) { sleep_until_ms(monotonic_now_ms() + ms); }
+
+void QtHost::repaint_now() {
+  sync_view();
+  if (window_) window_->repaint();
+}
+
+void QtHost::bind_timer(TimerId id, std::function<void()> handler) {
+  timer(id).handler = std::move(handler);
+}
+
+void QtHost::set_timer_interval(TimerId id, int ms) {
+  QTimer* t = timer(id).qt;
+  const bool active = t->isActive();
+  t->setInterval(ms);
+  if (active) t->start();
+}
+
+void QtHost::enable_timer(TimerId id, bool on) {
+  QTimer* t = timer(id).qt;
+  if (on && !t->isActive()) t->start();
+  if (!on) t->stop();
+}
+
+bool QtHost::timer_enabled(TimerId id) { return timer(id).qt->isActive(); }
+
+double QtHost::random() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
+
+void QtHost::reseed_from_time() {
+  rng_.seed(static_cast<std::uint32_t>(seconds_since_midnight() * 1000));
+}
+
+void QtHost::play_sound(const std::string& path, SoundMode mode) {
+  const auto slash = path.rfind('/');
+  const auto found = find_file(path.substr(0, slash + 1), path.substr(slash + 1));
+  if (found) player_->play(*found, mode);
+}
+
+MsgResult QtHost::message_box(const MessageBox& box) {
+  QMessageBox mb(window_);
+  mb.setWindowTitle(QString::fromStdString(box.caption.empty() ? kTitle : box.caption));
+  mb.setText(display_text(box.text));
+  switch (box.icon) {
+    case MsgIcon::none: break;
+    case MsgIcon::error: mb.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::question: mb.setIcon(QMessageBox::Question); break;
+    case MsgIcon::exclamation: mb.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::information: mb.setIcon(QMessageBox::Information); break;
+  }
+  if (box.buttons == MsgButtons::yes_no) {
+    mb.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    mb.setDefaultButton(box.default_button == MsgResult::no ? QMessageBox::No : QMessageBox::Yes);
+    mb.setEscapeButton(QMessageBox::No);
+  } else {
+    mb.setStandardButtons(QMessageBox::Ok);
+  }
+  sync_view();
+  const int r = mb.exec();
+  if (box.buttons == MsgButtons::ok) return MsgResult::ok;
+  return r == QMessageBox::Yes ? MsgResult::yes : MsgResult::no;
+}
+
+std::string QtHost::input_box(const std::string& prompt, const std::string& title,
+                              const std::string& preset) {
+  sync_view();
+  bool ok = false;
+  const QString text =
+      QInputDialog::getText(window_, QString::fromStdString(title.empty() ? kTitle : title),
+                            display_text(prompt), QLineEdit::Normal,
+                            QString::fromStdString(preset), &ok);
+  return ok ? text.toStdString() : std::string();
+}
+
+std::string QtHost::program_dir() {
+  return QCoreApplication::applicationDirPath().toStdString() + "/";
+}
+
+std::string QtHost::command_line() { return arguments_.mid(1).join(' ').toStdString(); }
+
+ScreenInfo QtHost::screen() {
+  ScreenInfo info;
+  const QScreen* s = QGuiApplication::primaryScreen();
+  if (!s) return info;
+  const double dpr = s->devicePixelRatio();
+  info.width_px = static_cast<int>(std::lround(s->geometry().width() * dpr));
+  info.height_px = static_cast<int>(std::lround(s->geometry().height() * dpr));
+  info.depth_bits = s->depth();
+  // The desktop's own setting shows in the pixel ratio beside the user's scale factor.
+  bool ok = false;
+  double user_scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+  if (!ok || user_scale <= 0) user_scale = 1;
+  info.desktop_dpi = 96.0 * dpr / user_scale;
+  return info;
+}
+
+std::optional<std::string> QtHost::find_file(const std::string& dir, const std::string& name) {
+  return find_file_nocase(dir, name);
+}
+
+bool QtHost::copy_file(const std::string& from, const std::string& to) {
+  return copy_file_over(from, to);
+}
+
+bool QtHost::delete_file(const std::string& path) { return delete_file_at(path); }
+
+void QtHost::quit() {
+  // Every setting is written when it changes: nothing is left to save.
+  std::fflush(nullptr);
+  ::_exit(0);
+}
+
+}  // namespace vz

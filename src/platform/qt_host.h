@@ -1,0 +1,80 @@
+#pragma once
+// The real host: Qt for windows, dialogs, timers and the event loop; the INI
+// store for settings; SDL for sound.
+
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <random>
+
+#include "core/host.h"
+#include "platform/ini_store.h"
+
+namespace vz {
+
+class SoundPlayer;
+
+class QtHost : public Host {
+ public:
+  explicit QtHost(QStringList arguments);
+  ~QtHost() override;
+
+  // The window that owns dialogs and is repainted by repaint_now().
+  void set_main_window(QWidget* w) { window_ = w; }
+  // Brings the window up to date with the machine's state; run whenever the
+  // machine lets events run or returns to the event loop.
+  void set_view_sync(std::function<void()> sync) { sync_ = std::move(sync); }
+  void sync_view() {
+    if (sync_) sync_();
+  }
+
+  double monotonic_ms() override;
+  double seconds_since_midnight() override;
+  LocalTime local_time() override;
+  std::string ampm_designator() override;
+  void do_events() override;
+  void wait_for_event() override;
+  void wait_with_events(double ms) override;
+  void wait_quiet(double ms) override;
+  void repaint_now() override;
+  void bind_timer(TimerId id, std::function<void()> handler) override;
+  void set_timer_interval(TimerId id, int ms) override;
+  void enable_timer(TimerId id, bool on) override;
+  bool timer_enabled(TimerId id) override;
+  double random() override;
+  void reseed_from_time() override;
+  void play_sound(const std::string& path, SoundMode mode) override;
+  MsgResult message_box(const MessageBox& box) override;
+  std::string input_box(const std::string& prompt, const std::string& title,
+                        const std::string& preset) override;
+  SettingsStore& settings() override { return store_; }
+  std::string program_dir() override;
+  std::string command_line() override;
+  ScreenInfo screen() override;
+  std::optional<std::string> find_file(const std::string& dir, const std::string& name) override;
+  bool copy_file(const std::string& from, const std::string& to) override;
+  bool delete_file(const std::string& path) override;
+  [[noreturn]] void quit() override;
+
+ private:
+  struct Timer {
+    QTimer* qt = nullptr;
+    std::function<void()> handler;
+    bool running = false;
+  };
+  Timer& timer(TimerId id) { return timers_[static_cast<int>(id)]; }
+
+  QStringList arguments_;
+  QPointer<QWidget> window_;
+  std::function<void()> sync_;
+  std::array<Timer, static_cast<int>(TimerId::count)> timers_;
+  std::mt19937 rng_;
+  IniStore store_;
+  std::unique_ptr<SoundPlayer> player_;
+};
+
+}  // namespace vz

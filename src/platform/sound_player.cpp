@@ -1,0 +1,86 @@
+#include "platform/sound_player.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+
+namespace vz {
+
+struct SoundPlayer::Impl {
+  std::thread opener;  // opening audio can take a while: done beside start-up
+  SDL_AudioDeviceID device = 0;
+  SDL_AudioSpec spec{};
+  std::map<std::string, std::vector<Uint8>> cache;  // samples in the device's format
+  double busy_until_ms = 0;
+
+  void open() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    SDL_AudioSpec want{};
+    want.freq = 22050;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &spec, 0);
+    if (device) SDL_PauseAudioDevice(device, 0);
+  }
+
+  const std::vector<Uint8>* samples(const std::string& path) {
+    auto it = cache.find(path);
+    if (it != cache.end()) return &it->second;
+    SDL_AudioSpec file_spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV(path.c_str(), &file_spec, &buf, &len)) return nullptr;
+    SDL_AudioCVT cvt;
+    std::vector<Uint8> out;
+    if (SDL_BuildAudioCVT(&cvt, file_spec.format, file_spec.channels, file_spec.freq, spec.format,
+                          spec.channels, spec.freq) >= 0) {
+      out.assign(buf, buf + len);
+      out.resize(static_cast<std::size_t>(len) * cvt.len_mult);
+      cvt.len = static_cast<int>(len);
+      cvt.buf = out.data();
+      if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) out.clear();
+      out.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : static_cast<int>(len)));
+    }
+    SDL_FreeWAV(buf);
+    return &cache.emplace(path, std::move(out)).first->second;
+  }
+};
+
+SoundPlayer::SoundPlayer() : impl_(new Impl) {
+  impl_->opener = std::thread([this] { impl_->open(); });
+}
+
+SoundPlayer::~SoundPlayer() {
+  if (impl_->opener.joinable()) impl_->opener.join();
+  if (impl_->device) SDL_CloseAudioDevice(impl_->device);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  delete impl_;
+}
+
+void SoundPlayer::play(const std::string& path, SoundMode mode) {
+  if (impl_->opener.joinable()) impl_->opener.join();
+  const double now = monotonic_now_ms();
+  const bool busy = now < impl_->busy_until_ms;
+  if (mode == SoundMode::async_no_stop && busy) return;
+  // The length decides the rhythm, so it is taken from the file even without a device.
+  const double length = wav_length_ms(path);
+  if (length <= 0) return;
+  impl_->busy_until_ms = now + length;
+  if (impl_->device) {
+    if (const auto* data = impl_->samples(path); data && !data->empty()) {
+      SDL_ClearQueuedAudio(impl_->device);
+      SDL_QueueAudio(impl_->device, data->data(), static_cast<Uint32>(data->size()));
+    }
+  }
+  if (mode == SoundMode::sync) sleep_until_ms(now + length);
+}
+
+}  // namespace vz

@@ -1,0 +1,26 @@
+#pragma once
+// Plays one WAV file at a time, in the three modes the program uses.
+
+#include <string>
+
+#include "core/host.h"
+
+namespace vz {
+
+class SoundPlayer {
+ public:
+  SoundPlayer();
+  ~SoundPlayer();
+  SoundPlayer(const SoundPlayer&) = delete;
+  SoundPlayer& operator=(const SoundPlayer&) = delete;
+
+  // Synchronous plays block (without letting events run) for the sound's length,
+  // with or without an audio device. Failures are ignored.
+  void play(const std::string& path, SoundMode mode);
+
+ private:
+  struct Impl;
+  Impl* impl_;
+};
+
+}  // namespace vz

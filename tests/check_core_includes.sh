@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Fails when a file of the program's logic includes a Qt or SDL header.
+set -u
+src=$1
+dirs=(core shell display engine clock records input sound dialogs)
+hits=$(cd "$src" && grep -rnE '^\s*#\s*include\s*[<"](Q[A-Za-z0-9_]*|qt[^">]*|Qt[^">]*|SDL[^">]*|KF[^">]*)(/[^">]*)?[">]' "${dirs[@]}" 2>/dev/null)
+if [ -n "$hits" ]; then
+  echo "toolkit headers included by the logic:"
+  echo "$hits"
+  exit 1
+fi
+echo "the logic includes no toolkit header"

@@ -1,0 +1,64 @@
+#include "shell/settings.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/virtual_host.h"
+
+namespace vz {
+namespace {
+
+TEST(SettingsKeys, EveryRangeRuleFromTheTable) {
+  const struct {
+    const KeyDef& def;
+    const char* stored;
+    double reads_as;
+  } cases[] = {
+      {keys::viewed, "", 0},          {keys::viewed, "210", 210},     {keys::viewed, "7", 7},
+      {keys::ext_hiscore, "", 1},     {keys::ext_hiscore, "7", 1},    {keys::ext_hiscore, "0", 0},
+      {keys::ext_hiscore, "1", 1},    {keys::ext_hiscore, "abc", 0},  {keys::brightness, "", 0},
+      {keys::brightness, "1", 1},     {keys::brightness, "5", 0},     {keys::brightness, "0.5", 0},
+      {keys::alarm_active, "-3", 0},  {keys::alarm_active, "1", 1},   {keys::alarm_hora, "24", 0},
+      {keys::alarm_hora, "-1", 0},    {keys::alarm_hora, "23", 23},   {keys::alarm_hora, "25", 0},
+      {keys::alarm_minuto, "60", 0},  {keys::alarm_minuto, "59", 59}, {keys::alarm_minuto, "75", 0},
+      {keys::use_dir_keys, "-1", -1}, {keys::use_dir_keys, "1", 1},   {keys::nt, "1", 1},
+      {keys::use_joystick, "1", 1},   {keys::use_joystick, "2", 0},   {keys::joy_def, "1", 1},
+      {keys::joy_eq, "2", 2},         {keys::hiscore_a, "999", 999},  {keys::hiscore_b, "1000", 0},
+      {keys::hiscore_a, "-5", 0},     {keys::ext_score_a, "1000", 0}, {keys::ext_score_b, "12ab", 12},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(number_from_text(c.def, c.stored), c.reads_as)
+        << c.def.section << "/" << c.def.key << " = '" << c.stored << "'";
+  }
+}
+
+TEST(SettingsKeys, NamesOfOneToThreeCharacters) {
+  EXPECT_EQ(name_from_text(""), "???");
+  EXPECT_EQ(name_from_text("ABCD"), "???");
+  EXPECT_EQ(name_from_text("ZOË"), "ZOË");  // three characters, four bytes
+  EXPECT_EQ(name_from_text("..."), "...");
+}
+
+TEST(SettingsKeys, NumberedKeyNames) {
+  EXPECT_EQ(key_name(keys::slot, 2), "Slot_2");
+  EXPECT_EQ(key_name(keys::slot_stamp, 3), "Stamp3");
+  EXPECT_EQ(key_name(keys::ext_score_a, 5), "Score5");
+  EXPECT_EQ(key_name(keys::joy_eq, 6), "Joy_Eq6");
+  EXPECT_EQ(key_name(keys::ext_hiscore), "Extended HiScore");
+}
+
+TEST(SettingsKeys, ReadsThroughTheStore) {
+  test::MemoryStore store;
+  store.set("Alarm", "Hora", "7");
+  store.set("Setup", "NT", "99999999999999");  // saturates, still "not zero"
+  store.set("Extended_HiScores_B", "Name2", "abcd");
+  store.set("Alarm", "Minuto", "22.5");  // halves go to even
+  EXPECT_EQ(read_int(store, keys::alarm_hora), 7);
+  EXPECT_GT(read_int(store, keys::nt), 0);
+  EXPECT_EQ(read_name(store, keys::ext_name_b, 2), "???");
+  EXPECT_EQ(read_name(store, keys::ext_name_a, 1), "???");  // absent
+  EXPECT_EQ(read_int(store, keys::alarm_minuto), 22);
+  EXPECT_EQ(read_text(store, keys::slot, 1), "");
+}
+
+}  // namespace
+}  // namespace vz

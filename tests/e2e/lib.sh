@@ -1,0 +1,73 @@
+# Helpers for end-to-end tests: a private Xvfb, the program started in it, real X
+# input through xdotool and screenshots through ImageMagick.
+# Source it, then call e2e_start_x and e2e_start_app.
+
+set -u
+E2E_TMP=$(mktemp -d /tmp/vz-e2e.XXXXXX)
+E2E_XVFB_PID=
+E2E_APP_PID=
+E2E_WID=
+
+e2e_cleanup() {
+  if [ -n "$E2E_APP_PID" ] && kill -0 "$E2E_APP_PID" 2>/dev/null; then
+    kill -TERM "$E2E_APP_PID" 2>/dev/null
+    for _ in $(seq 20); do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$E2E_APP_PID" 2>/dev/null
+  fi
+  [ -n "$E2E_XVFB_PID" ] && kill -TERM "$E2E_XVFB_PID" 2>/dev/null && wait "$E2E_XVFB_PID" 2>/dev/null
+  rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "${E2E_KEEP_SHOTS:-}" ]; then cp "$E2E_TMP"/*.png "$E2E_KEEP_SHOTS"/ 2>/dev/null; fi
+  exit 1
+}
+
+# e2e_start_x [WxHxDEPTH]
+e2e_start_x() {
+  local screen=${1:-1024x768x24}
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$E2E_TMP/display" \
+    2>"$E2E_TMP/xvfb.log" &
+  E2E_XVFB_PID=$!
+  for _ in $(seq 100); do [ -s "$E2E_TMP/display" ] && break; sleep 0.05; done
+  [ -s "$E2E_TMP/display" ] || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
+  export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  export XDG_CONFIG_HOME="$E2E_TMP/config"
+  unset QT_QPA_PLATFORM
+}
+
+# e2e_start_app BUILD_DIR [ARGS...]: starts the program, waits for its window.
+e2e_start_app() {
+  local build=$1
+  shift
+  "$build/LK-Zolt" "$@" >"$E2E_TMP/app.log" 2>&1 &
+  E2E_APP_PID=$!
+  for _ in $(seq 200); do
+    E2E_WID=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | head -n1)
+    [ -n "$E2E_WID" ] && break
+    kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended: $(cat "$E2E_TMP/app.log")"
+    sleep 0.05
+  done
+  [ -n "$E2E_WID" ] || e2e_fail "no window appeared"
+}
+
+# e2e_shot NAME: screenshot of the root window into $E2E_TMP/NAME.png; prints the path.
+e2e_shot() {
+  sleep "${2:-0.3}"
+  import -window root "$E2E_TMP/$1.png" || e2e_fail "screenshot failed"
+  echo "$E2E_TMP/$1.png"
+}
+
+# e2e_pixel FILE X Y: the pixel's colour as "R G B" (0..255).
+e2e_pixel() {
+  convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)] %[fx:int(255*p{'"$2"','"$3"'}.g)] %[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
+}
+
+# The window's client area origin on the screen: "X Y".
+e2e_origin() {
+  xwininfo -id "$E2E_WID" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}'
+}
