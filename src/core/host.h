@@ -39,6 +39,14 @@ enum class SoundMode {
   async_no_stop = 19  // returns at once, dropped while something plays
 };
 
+// The program's own modal windows.
+enum class Dialog {
+  precursor,  // the static picture of an earlier model
+  help,       // help and manual viewer
+  about,
+  input,  // keyboard and joystick settings
+};
+
 enum class MsgIcon { none, error, question, exclamation, information };
 enum class MsgButtons { ok, yes_no };
 enum class MsgResult { ok, yes, no };
@@ -63,11 +71,11 @@ class Host {
 
   // Events. Handlers of input and timers run only inside these calls (or when
   // the program is idle).
-  virtual void do_events() = 0;                 // let pending events run
-  virtual void wait_for_event() = 0;            // block until one more event has been handled
+  virtual void do_events() = 0;                  // let pending events run
+  virtual void wait_for_event() = 0;             // block until one more event has been handled
   virtual void wait_with_events(double ms) = 0;  // wait, letting events run
   virtual void wait_quiet(double ms) = 0;        // wait, letting none run
-  virtual void repaint_now() = 0;               // show the scene as it is, synchronously
+  virtual void repaint_now() = 0;                // show the scene as it is, synchronously
 
   // Named timers. A timer never fires again while its own handler runs.
   virtual void bind_timer(TimerId id, std::function<void()> handler) = 0;
@@ -87,6 +95,9 @@ class Host {
   // Empty when cancelled.
   virtual std::string input_box(const std::string& prompt, const std::string& title,
                                 const std::string& preset) = 0;
+
+  // Shows one of the program's own windows and returns when it has been closed.
+  virtual void show_dialog(Dialog dialog) = 0;
 
   virtual SettingsStore& settings() = 0;
 

@@ -38,7 +38,11 @@ std::u32string to_code_points(std::string_view utf8) {
   std::size_t i = 0;
   while (i < utf8.size()) {
     const auto b0 = static_cast<unsigned char>(utf8[i]);
-    int len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+    int len = b0 < 0x80           ? 1
+              : (b0 >> 5) == 0x6  ? 2
+              : (b0 >> 4) == 0xE  ? 3
+              : (b0 >> 3) == 0x1E ? 4
+                                  : 0;
     char32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
     bool ok = len > 0 && i + len <= utf8.size();
     for (int k = 1; ok && k < len; ++k) {
@@ -82,7 +86,9 @@ std::string to_utf8(std::u32string_view text) {
   return out;
 }
 
-std::size_t char_count(std::string_view utf8) { return to_code_points(utf8).size(); }
+std::size_t char_count(std::string_view utf8) {
+  return to_code_points(utf8).size();
+}
 
 std::string first_chars(std::string_view utf8, std::size_t n) {
   std::u32string cps = to_code_points(utf8);

@@ -18,13 +18,14 @@ struct Rect {
 // rendered picture (and the artwork element it comes from).
 enum class Art : std::uint8_t {
   none,
-  front,         // device front
-  back,          // device back
-  tipo,          // jumper at path position 1..21
-  tip_bal,       // person waiting at window 1..2
-  cami_empty,    // stretcher box 1..3 without bearers: the front beneath it
-  cami_bearers,  // stretcher box 1..3 with the bearers
-  muerto,        // fall segment 1..6
+  front,    // device front
+  back,     // device back
+  tipo,     // jumper at path position 1..21
+  tip_bal,  // person waiting at window 1..2
+  cami1,    // stretcher box 1: 0 without bearers (the front beneath it), 1 with them
+  cami2,
+  cami3,
+  muerto,  // fall segment 1..6
   miss,
   angel,
   sgame,   // 1..2
@@ -63,7 +64,7 @@ struct ScoreScreen {
   std::array<std::string, 7> names;   // [1..5]
   std::array<std::string, 7> points;  // [1..6]; [6] is the extra row
   bool extra_row_visible = false;
-  std::array<bool, 7> underlined{};  // rank rows [1..5]: number, name and score labels
+  std::array<bool, 7> underlined{};   // rank rows [1..5]: number, name and score labels
   std::array<bool, 7> bar_visible{};  // cover bars [0..6]
   std::array<double, 7> bar_height{};
   std::array<int, 7> bar_left{};
@@ -109,8 +110,8 @@ struct Scene {
     f(bombero);
     f(s_fuego);
     f(ank);
-    for (Sprite* b : {&bot_func_a, &bot_func_b, &bot_func_t, &bot_fino_1, &bot_fino_2, &bot_left,
-                      &bot_right}) {
+    for (Sprite* b :
+         {&bot_func_a, &bot_func_b, &bot_func_t, &bot_fino_1, &bot_fino_2, &bot_left, &bot_right}) {
       f(*b);
     }
   }

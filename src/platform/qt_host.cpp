@@ -1,5 +1,6 @@
 #include "platform/qt_host.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <QEventLoop>
 #include <QInputDialog>
@@ -9,7 +10,6 @@
 #include <QTime>
 #include <cmath>
 #include <cstdio>
-#include <unistd.h>
 
 #include "core/machine.h"
 #include "platform/clock.h"
@@ -53,7 +53,9 @@ QtHost::QtHost(QStringList arguments)
 
 QtHost::~QtHost() = default;
 
-double QtHost::monotonic_ms() { return monotonic_now_ms(); }
+double QtHost::monotonic_ms() {
+  return monotonic_now_ms();
+}
 
 double QtHost::seconds_since_midnight() {
   return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
@@ -96,7 +98,9 @@ void QtHost::wait_with_events(double ms) {
   sleep_until_ms(deadline);
 }
 
-void QtHost::wait_quiet(double ms) { sleep_until_ms(monotonic_now_ms() + ms); }
+void QtHost::wait_quiet(double ms) {
+  sleep_until_ms(monotonic_now_ms() + ms);
+}
 
 void QtHost::repaint_now() {
   sync_view();
@@ -120,9 +124,13 @@ void QtHost::enable_timer(TimerId id, bool on) {
   if (!on) t->stop();
 }
 
-bool QtHost::timer_enabled(TimerId id) { return timer(id).qt->isActive(); }
+bool QtHost::timer_enabled(TimerId id) {
+  return timer(id).qt->isActive();
+}
 
-double QtHost::random() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
+double QtHost::random() {
+  return std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
+}
 
 void QtHost::reseed_from_time() {
   rng_.seed(static_cast<std::uint32_t>(seconds_since_midnight() * 1000));
@@ -139,11 +147,20 @@ MsgResult QtHost::message_box(const MessageBox& box) {
   mb.setWindowTitle(QString::fromStdString(box.caption.empty() ? kTitle : box.caption));
   mb.setText(display_text(box.text));
   switch (box.icon) {
-    case MsgIcon::none: break;
-    case MsgIcon::error: mb.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::question: mb.setIcon(QMessageBox::Question); break;
-    case MsgIcon::exclamation: mb.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::information: mb.setIcon(QMessageBox::Information); break;
+    case MsgIcon::none:
+      break;
+    case MsgIcon::error:
+      mb.setIcon(QMessageBox::Critical);
+      break;
+    case MsgIcon::question:
+      mb.setIcon(QMessageBox::Question);
+      break;
+    case MsgIcon::exclamation:
+      mb.setIcon(QMessageBox::Warning);
+      break;
+    case MsgIcon::information:
+      mb.setIcon(QMessageBox::Information);
+      break;
   }
   if (box.buttons == MsgButtons::yes_no) {
     mb.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -162,18 +179,24 @@ std::string QtHost::input_box(const std::string& prompt, const std::string& titl
                               const std::string& preset) {
   sync_view();
   bool ok = false;
-  const QString text =
-      QInputDialog::getText(window_, QString::fromStdString(title.empty() ? kTitle : title),
-                            display_text(prompt), QLineEdit::Normal,
-                            QString::fromStdString(preset), &ok);
+  const QString text = QInputDialog::getText(
+      window_, QString::fromStdString(title.empty() ? kTitle : title), display_text(prompt),
+      QLineEdit::Normal, QString::fromStdString(preset), &ok);
   return ok ? text.toStdString() : std::string();
+}
+
+void QtHost::show_dialog(Dialog) {
+  sync_view();
+  // The program's own windows arrive with the views and dialogs.
 }
 
 std::string QtHost::program_dir() {
   return QCoreApplication::applicationDirPath().toStdString() + "/";
 }
 
-std::string QtHost::command_line() { return arguments_.mid(1).join(' ').toStdString(); }
+std::string QtHost::command_line() {
+  return arguments_.mid(1).join(' ').toStdString();
+}
 
 ScreenInfo QtHost::screen() {
   ScreenInfo info;
@@ -199,7 +222,9 @@ bool QtHost::copy_file(const std::string& from, const std::string& to) {
   return copy_file_over(from, to);
 }
 
-bool QtHost::delete_file(const std::string& path) { return delete_file_at(path); }
+bool QtHost::delete_file(const std::string& path) {
+  return delete_file_at(path);
+}
 
 void QtHost::quit() {
   // Every setting is written when it changes: nothing is left to save.

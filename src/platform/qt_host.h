@@ -51,6 +51,7 @@ class QtHost : public Host {
   MsgResult message_box(const MessageBox& box) override;
   std::string input_box(const std::string& prompt, const std::string& title,
                         const std::string& preset) override;
+  void show_dialog(Dialog dialog) override;
   SettingsStore& settings() override { return store_; }
   std::string program_dir() override;
   std::string command_line() override;

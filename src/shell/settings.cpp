@@ -10,13 +10,13 @@
 namespace vz {
 
 std::span<const KeyDef> key_table() {
-  static constexpr std::array kAll = {
-      keys::viewed,      keys::ext_hiscore, keys::brightness,  keys::alarm_active,
-      keys::alarm_hora,  keys::alarm_minuto, keys::use_dir_keys, keys::nt,
-      keys::use_joystick, keys::joy_def,    keys::joy_eq,      keys::hiscore_a,
-      keys::hiscore_b,   keys::ext_score_a, keys::ext_score_b, keys::ext_name_a,
-      keys::ext_name_b,  keys::ext_stamp_a, keys::ext_stamp_b, keys::slot,
-      keys::slot_stamp};
+  static constexpr std::array kAll = {keys::viewed,       keys::ext_hiscore, keys::brightness,
+                                      keys::alarm_active, keys::alarm_hora,  keys::alarm_minuto,
+                                      keys::use_dir_keys, keys::nt,          keys::use_joystick,
+                                      keys::joy_def,      keys::joy_eq,      keys::hiscore_a,
+                                      keys::hiscore_b,    keys::ext_score_a, keys::ext_score_b,
+                                      keys::ext_name_a,   keys::ext_name_b,  keys::ext_stamp_a,
+                                      keys::ext_stamp_b,  keys::slot,        keys::slot_stamp};
   return kAll;
 }
 

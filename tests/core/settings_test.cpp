@@ -13,17 +13,23 @@ TEST(SettingsKeys, EveryRangeRuleFromTheTable) {
     const char* stored;
     double reads_as;
   } cases[] = {
-      {keys::viewed, "", 0},          {keys::viewed, "210", 210},     {keys::viewed, "7", 7},
-      {keys::ext_hiscore, "", 1},     {keys::ext_hiscore, "7", 1},    {keys::ext_hiscore, "0", 0},
-      {keys::ext_hiscore, "1", 1},    {keys::ext_hiscore, "abc", 0},  {keys::brightness, "", 0},
-      {keys::brightness, "1", 1},     {keys::brightness, "5", 0},     {keys::brightness, "0.5", 0},
-      {keys::alarm_active, "-3", 0},  {keys::alarm_active, "1", 1},   {keys::alarm_hora, "24", 0},
-      {keys::alarm_hora, "-1", 0},    {keys::alarm_hora, "23", 23},   {keys::alarm_hora, "25", 0},
-      {keys::alarm_minuto, "60", 0},  {keys::alarm_minuto, "59", 59}, {keys::alarm_minuto, "75", 0},
-      {keys::use_dir_keys, "-1", -1}, {keys::use_dir_keys, "1", 1},   {keys::nt, "1", 1},
-      {keys::use_joystick, "1", 1},   {keys::use_joystick, "2", 0},   {keys::joy_def, "1", 1},
-      {keys::joy_eq, "2", 2},         {keys::hiscore_a, "999", 999},  {keys::hiscore_b, "1000", 0},
-      {keys::hiscore_a, "-5", 0},     {keys::ext_score_a, "1000", 0}, {keys::ext_score_b, "12ab", 12},
+      {keys::viewed, "", 0},           {keys::viewed, "210", 210},
+      {keys::viewed, "7", 7},          {keys::ext_hiscore, "", 1},
+      {keys::ext_hiscore, "7", 1},     {keys::ext_hiscore, "0", 0},
+      {keys::ext_hiscore, "1", 1},     {keys::ext_hiscore, "abc", 0},
+      {keys::brightness, "", 0},       {keys::brightness, "1", 1},
+      {keys::brightness, "5", 0},      {keys::brightness, "0.5", 0},
+      {keys::alarm_active, "-3", 0},   {keys::alarm_active, "1", 1},
+      {keys::alarm_hora, "24", 0},     {keys::alarm_hora, "-1", 0},
+      {keys::alarm_hora, "23", 23},    {keys::alarm_hora, "25", 0},
+      {keys::alarm_minuto, "60", 0},   {keys::alarm_minuto, "59", 59},
+      {keys::alarm_minuto, "75", 0},   {keys::use_dir_keys, "-1", -1},
+      {keys::use_dir_keys, "1", 1},    {keys::nt, "1", 1},
+      {keys::use_joystick, "1", 1},    {keys::use_joystick, "2", 0},
+      {keys::joy_def, "1", 1},         {keys::joy_eq, "2", 2},
+      {keys::hiscore_a, "999", 999},   {keys::hiscore_b, "1000", 0},
+      {keys::hiscore_a, "-5", 0},      {keys::ext_score_a, "1000", 0},
+      {keys::ext_score_b, "12ab", 12},
   };
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(number_from_text(c.def, c.stored), c.reads_as)

@@ -10,10 +10,11 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStartOfTheText) {
     const char* text;
     double value;
   } cases[] = {
-      {"", 0},          {"   42", 42},      {"\t7", 7},         {"-1", -1},   {"+5", 5},
-      {"3.75", 3.75},   {".5", 0.5},        {"12abc", 12},      {"12.5.6", 12.5},
-      {"a12", 0},       {"-", 0},           {"- 3", 0},         {"1000", 1000},
-      {"210", 210},     {"007", 7},         {"  -0.25x", -0.25}, {"1e3", 1},
+      {"", 0},          {"   42", 42},  {"\t7", 7},  {"-1", -1},
+      {"+5", 5},        {"3.75", 3.75}, {".5", 0.5}, {"12abc", 12},
+      {"12.5.6", 12.5}, {"a12", 0},     {"-", 0},    {"- 3", 0},
+      {"1000", 1000},   {"210", 210},   {"007", 7},  {"  -0.25x", -0.25},
+      {"1e3", 1},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(leading_number(c.text), c.value) << c.text;
 }
@@ -35,7 +36,9 @@ TEST(Utf8, CountsCutsAndUpperCasesCharactersNotBytes) {
 }
 
 TEST(Utf8, InvalidBytesReadAsThemselves) {
-  const std::u32string cps = to_code_points("a\xff" "b");
+  const std::u32string cps = to_code_points(
+      "a\xff"
+      "b");
   EXPECT_EQ(cps, (std::u32string{U'a', 0xFF, U'b'}));
   EXPECT_EQ(to_code_points("\xc3"), std::u32string{0xC3});  // truncated sequence
 }

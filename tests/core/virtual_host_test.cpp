@@ -24,9 +24,11 @@ TEST(VirtualHost, HandlerInsideAnotherHandlersWaitRunsAtItsInstant) {
   });
   host.at(320, [&] { log.push_back({"innermost", host.now()}); });
   host.run_until(1000);
-  const std::vector<std::pair<const char*, double>> expected = {
-      {"outer begins", 100}, {"inner begins", 300}, {"innermost", 320},
-      {"inner ends", 350},   {"outer ends", 600}};
+  const std::vector<std::pair<const char*, double>> expected = {{"outer begins", 100},
+                                                                {"inner begins", 300},
+                                                                {"innermost", 320},
+                                                                {"inner ends", 350},
+                                                                {"outer ends", 600}};
   ASSERT_EQ(log.size(), expected.size());
   for (std::size_t i = 0; i < log.size(); ++i) {
     EXPECT_STREQ(log[i].first, expected[i].first);
@@ -127,7 +129,7 @@ TEST(VirtualHost, SynchronousSoundLastsItsLength) {
   VirtualHost host;
   host.set_program_dir(VZ_BUILD_DIR);
   host.start([&] {
-    host.play_sound(host.program_dir() + "lk-vbf4.DAT", SoundMode::sync);   // found without case
+    host.play_sound(host.program_dir() + "lk-vbf4.DAT", SoundMode::sync);  // found without case
     host.play_sound(host.program_dir() + "lk-vt4.DAT", SoundMode::async);
     host.play_sound(host.program_dir() + "lk-vb4.DAT", SoundMode::async_no_stop);  // dropped
     host.play_sound(host.program_dir() + "missing.DAT", SoundMode::sync);

@@ -43,8 +43,15 @@ TEST_F(IniStoreTest, EverySectionAndKeyRoundTrips) {
 }
 
 TEST_F(IniStoreTest, AwkwardValuesRoundTrip) {
-  const std::string values[] = {"", " leading and trailing ", "a=b", "back\\slash", "two\nlines\r",
-                                "[not a section]", ";not a comment", "ZOË", std::string("nul\0in", 6)};
+  const std::string values[] = {"",
+                                " leading and trailing ",
+                                "a=b",
+                                "back\\slash",
+                                "two\nlines\r",
+                                "[not a section]",
+                                ";not a comment",
+                                "ZOË",
+                                std::string("nul\0in", 6)};
   IniStore store(path());
   for (int i = 0; i < static_cast<int>(std::size(values)); ++i) {
     ASSERT_TRUE(store.save("State", "Slot_" + std::to_string(i), values[i]));
@@ -80,7 +87,8 @@ TEST_F(IniStoreTest, ChangesMadeByAnotherWriterAreSeen) {
 TEST_F(IniStoreTest, DamagedFileKeepsWhatCanBeRead) {
   std::string garbage = "\x01\xff\xfe[[[\n=novalue\nkey without section=1\n";
   for (int i = 0; i < 200; ++i) garbage += static_cast<char>((i * 37) % 256);
-  static constexpr char kTail[] = "\n[Alarm]\nHora=7\n\xff\xfe\x00junk\n[Setup\nBrightness=1\n[HiScores]\nGameA=12";
+  static constexpr char kTail[] =
+      "\n[Alarm]\nHora=7\n\xff\xfe\x00junk\n[Setup\nBrightness=1\n[HiScores]\nGameA=12";
   garbage.append(kTail, sizeof kTail - 1);
   dir.write("cfg/Lumatik/Velmora-Zolt Simulator.ini", garbage);  // truncated: no final newline
   IniStore store(path());

@@ -228,9 +228,13 @@ void VirtualHost::wait_for_event() {
   run_next();
 }
 
-void VirtualHost::wait_with_events(double ms) { advance(now_ + ms, true); }
+void VirtualHost::wait_with_events(double ms) {
+  advance(now_ + ms, true);
+}
 
-void VirtualHost::wait_quiet(double ms) { advance(now_ + ms, false); }
+void VirtualHost::wait_quiet(double ms) {
+  advance(now_ + ms, false);
+}
 
 void VirtualHost::repaint_now() {
   ++repaints;
@@ -260,7 +264,9 @@ void VirtualHost::enable_timer(TimerId id, bool on) {
   t.enabled = on;
 }
 
-bool VirtualHost::timer_enabled(TimerId id) { return timers_[static_cast<int>(id)].enabled; }
+bool VirtualHost::timer_enabled(TimerId id) {
+  return timers_[static_cast<int>(id)].enabled;
+}
 
 // --- Clocks and random ---------------------------------------------------------------
 
@@ -274,7 +280,9 @@ LocalTime VirtualHost::local_time() {
   return LocalTime{s / 3600, s / 60 % 60, s % 60};
 }
 
-std::string VirtualHost::ampm_designator() { return local_time().hour < 12 ? am_ : pm_; }
+std::string VirtualHost::ampm_designator() {
+  return local_time().hour < 12 ? am_ : pm_;
+}
 
 double VirtualHost::random() {
   if (!forced_random_.empty()) {
@@ -317,8 +325,8 @@ void VirtualHost::answer_message(std::string text, MsgResult result, double dela
 }
 
 void VirtualHost::answer_input(std::string prompt, std::string answer, double delay_ms) {
-  input_answers_.push_back(ScriptedAnswer{std::move(prompt), MsgResult::ok, std::move(answer),
-                                          delay_ms});
+  input_answers_.push_back(
+      ScriptedAnswer{std::move(prompt), MsgResult::ok, std::move(answer), delay_ms});
 }
 
 MsgResult VirtualHost::message_box(const MessageBox& box) {
@@ -347,6 +355,11 @@ std::string VirtualHost::input_box(const std::string& prompt, const std::string&
   return {};
 }
 
+void VirtualHost::show_dialog(Dialog dialog) {
+  dialogs.push_back(dialog);
+  if (on_dialog) on_dialog(dialog);
+}
+
 // --- Files ------------------------------------------------------------------------------------
 
 std::optional<std::string> VirtualHost::find_file(const std::string& dir, const std::string& name) {
@@ -361,6 +374,8 @@ bool VirtualHost::delete_file(const std::string& path) {
   return !fail_file_ops && delete_file_at(path);
 }
 
-void VirtualHost::quit() { throw Ended{}; }
+void VirtualHost::quit() {
+  throw Ended{};
+}
 
 }  // namespace vz::test

@@ -91,6 +91,9 @@ class VirtualHost : public Host {
   std::vector<SoundPlay> sounds;
   std::vector<MessageBox> messages;
   std::vector<std::string> input_prompts;
+  std::vector<Dialog> dialogs;  // every window of the program's own shown
+  // Runs on the machine thread while a window of the program's own is up.
+  std::function<void(Dialog)> on_dialog;
   int repaints = 0;
   std::function<void()> on_repaint;  // runs on the machine thread at every repaint_now
 
@@ -114,6 +117,7 @@ class VirtualHost : public Host {
   MsgResult message_box(const MessageBox& box) override;
   std::string input_box(const std::string& prompt, const std::string& title,
                         const std::string& preset) override;
+  void show_dialog(Dialog dialog) override;
   SettingsStore& settings() override { return store_; }
   std::string program_dir() override { return program_dir_; }
   std::string command_line() override { return command_line_; }

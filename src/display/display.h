@@ -1,0 +1,28 @@
+#pragma once
+// Drawing the device face: digits and indicators, smoke, blanking, brightness.
+
+#include <string>
+
+namespace vz {
+
+struct Machine;
+
+// A time "hh:mm" (12-hour) with its AM/PM designator; only a "P" in it gives PM.
+void show_time(Machine& m, const std::string& numero, const std::string& apm);
+// A score of three digit characters on the right-hand positions, leading zeros blank.
+void show_score(Machine& m, const std::string& text);
+// Every LCD segment of the scene off.
+void do_blanc(Machine& m);
+// The alarm-on bell, shown or hidden by the current mode.
+void ver_bombero(Machine& m);
+// The next smoke frame: never the same frame twice in a row.
+void mueve_fuego(Machine& m);
+
+// Brightness: the bar's sun button, the menu item, and the switch itself.
+void sol_Click(Machine& m);
+void mnu_brillo_Click(Machine& m);
+void change_bright(Machine& m);
+// Copies the pictures of level `level` onto every target (no redraw).
+void apply_level_pictures(Machine& m, int level);
+
+}  // namespace vz

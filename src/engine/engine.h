@@ -1,0 +1,36 @@
+#pragma once
+// The game: state reset and start, the paced loop, new jumpers, the stretcher,
+// scoring, misses and game over.
+
+namespace vz {
+
+struct Machine;
+
+// Device button handlers take (button, shift, x, y); the keyboard and joystick
+// pass button 1, x = y = 0 and shift 1 for LEFT and RIGHT, 0 for the others.
+void bot_func_a_MouseDown(Machine& m, int button, int shift, double x, double y);
+void bot_func_a_MouseUp(Machine& m, int button, int shift, double x, double y);
+void bot_func_b_MouseDown(Machine& m, int button, int shift, double x, double y);
+void bot_func_b_MouseUp(Machine& m, int button, int shift, double x, double y);
+void bot_left_MouseDown(Machine& m, int button, int shift, double x, double y);
+void bot_left_MouseUp(Machine& m, int button, int shift, double x, double y);
+void bot_right_MouseDown(Machine& m, int button, int shift, double x, double y);
+void bot_right_MouseUp(Machine& m, int button, int shift, double x, double y);
+
+void game_loop(Machine& m);
+void addtipo(Machine& m);
+
+// Draws the bearers at cami_pos.
+void mueve_cami(Machine& m);
+// Whether the stretcher is at position k (1..3): its box shows the bearers.
+bool cami_at(const Machine& m, int k);
+void ver_catch(Machine& m);
+
+void add_point(Machine& m);
+void fall_at_1(Machine& m);
+void fall_at_2(Machine& m);
+void fall_at_3(Machine& m);
+void do_miss(Machine& m);
+void clear_misses(Machine& m);
+
+}  // namespace vz

@@ -1,0 +1,125 @@
+#include "input/mouse.h"
+
+#include "clock/clock.h"
+#include "core/machine.h"
+#include "engine/engine.h"
+#include "input/input.h"
+
+namespace vz {
+
+namespace {
+
+struct ButtonInfo {
+  DeviceButton button;
+  Rect rect;
+  const char* tooltip;
+  bool hand;
+};
+
+constexpr ButtonInfo kButtons[] = {
+    {DeviceButton::game_a, {370, 24, 28, 20}, "Game A start", true},
+    {DeviceButton::game_b, {370, 54, 28, 20}, "Game B start", true},
+    {DeviceButton::time, {370, 84, 28, 20}, "Time / Alarm / Demo mode", true},
+    {DeviceButton::alarm, {409, 44, 9, 10}, "Alarm set", false},
+    {DeviceButton::acl, {409, 74, 9, 10}, "Reset / Clear", false},
+    {DeviceButton::left, {32, 163, 43, 43}, "Use [Q] key for left", true},
+    {DeviceButton::right, {369, 163, 43, 43}, "Use [P] key for right", true},
+    {DeviceButton::menu, Scene::kBotMenu, "Menu", false},
+    {DeviceButton::hotspot, Scene::kImage1, "", false},
+};
+
+const ButtonInfo& info(DeviceButton b) {
+  for (const ButtonInfo& i : kButtons) {
+    if (i.button == b) return i;
+  }
+  return kButtons[0];
+}
+
+}  // namespace
+
+std::optional<DeviceButton> device_button_at(int x, int y) {
+  for (const ButtonInfo& i : kButtons) {
+    if (i.rect.contains(x, y)) return i.button;
+  }
+  return std::nullopt;
+}
+
+const char* device_button_tooltip(DeviceButton b) {
+  return info(b).tooltip;
+}
+
+bool device_button_points(DeviceButton b) {
+  return info(b).hand;
+}
+
+void bot_fino_1_MouseDown(Machine& m) {
+  m.scene.bot_fino_1.pic = m.display.banks.i_botfino[1];
+}
+void bot_fino_1_MouseUp(Machine& m) {
+  m.scene.bot_fino_1.pic = m.display.banks.i_botfino[0];
+}
+void bot_fino_2_MouseDown(Machine& m) {
+  m.scene.bot_fino_2.pic = m.display.banks.i_botfino[1];
+}
+void bot_fino_2_MouseUp(Machine& m) {
+  m.scene.bot_fino_2.pic = m.display.banks.i_botfino[0];
+}
+
+void device_mouse_down(Machine& m, DeviceButton b, int shift) {
+  switch (b) {
+    case DeviceButton::game_a:
+      return bot_func_a_MouseDown(m, 1, shift, 0, 0);
+    case DeviceButton::game_b:
+      return bot_func_b_MouseDown(m, 1, shift, 0, 0);
+    case DeviceButton::time:
+      return bot_func_t_MouseDown(m, 1, shift, 0, 0);
+    case DeviceButton::left:
+      return bot_left_MouseDown(m, 1, shift, 0, 0);
+    case DeviceButton::right:
+      return bot_right_MouseDown(m, 1, shift, 0, 0);
+    case DeviceButton::alarm:
+      return bot_fino_1_MouseDown(m);
+    case DeviceButton::acl:
+      return bot_fino_2_MouseDown(m);
+    case DeviceButton::menu:
+    case DeviceButton::hotspot:
+      return;
+  }
+}
+
+void device_mouse_up(Machine& m, DeviceButton b, int shift) {
+  switch (b) {
+    case DeviceButton::game_a:
+      return bot_func_a_MouseUp(m, 1, shift, 0, 0);
+    case DeviceButton::game_b:
+      return bot_func_b_MouseUp(m, 1, shift, 0, 0);
+    case DeviceButton::time:
+      return bot_func_t_MouseUp(m, 1, shift, 0, 0);
+    case DeviceButton::left:
+      return bot_left_MouseUp(m, 1, shift, 0, 0);
+    case DeviceButton::right:
+      return bot_right_MouseUp(m, 1, shift, 0, 0);
+    case DeviceButton::alarm:
+      return bot_fino_1_MouseUp(m);
+    case DeviceButton::acl:
+      return bot_fino_2_MouseUp(m);
+    case DeviceButton::menu:
+    case DeviceButton::hotspot:
+      return;
+  }
+}
+
+void device_click(Machine& m, DeviceButton b) {
+  switch (b) {
+    case DeviceButton::alarm:
+      return bot_fino_1_Click(m);
+    case DeviceButton::acl:
+      return bot_fino_2_Click(m);
+    case DeviceButton::hotspot:
+      return Image1_Click(m);
+    default:
+      return;  // the menu spot is the window's (it opens the pop-up menu)
+  }
+}
+
+}  // namespace vz

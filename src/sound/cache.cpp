@@ -1,0 +1,21 @@
+#include "core/machine.h"
+#include "sound/sound.h"
+
+namespace vz {
+
+void cache_file(Machine& m, const std::string& file, const std::string& target) {
+  const std::string& dir = m.shell.app_path;
+  const auto found = m.host.find_file(dir, file);
+  if (!found) {
+    msgbox(m, "Reading error " + dir + file, MsgIcon::exclamation);
+    m.host.quit();
+  }
+  const bool ok = target == "BORRAR_CACHE" ? m.host.delete_file(*found)
+                                           : m.host.copy_file(*found, dir + target);
+  if (!ok) {
+    msgbox(m, "I/O cache error", MsgIcon::exclamation);
+    m.host.quit();
+  }
+}
+
+}  // namespace vz
