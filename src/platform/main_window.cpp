@@ -1,14 +1,176 @@
 #include "platform/main_window.h"
 
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
 #include "core/machine.h"
+#include "display/display.h"
+#include "input/input.h"
+#include "platform/art.h"
+#include "platform/device_view.h"
+#include "platform/keymap.h"
 #include "platform/qt_host.h"
+#include "shell/shell.h"
 
 namespace vz {
 
-MainWindow::MainWindow(Machine& m, QtHost& host) : m_(m), host_(host) {
+namespace {
+
+QLabel* label(QWidget* parent, const QString& text, int x, int y, double points,
+              const QColor& colour, bool bold = false) {
+  auto* l = new QLabel(text, parent);
+  QFont f = l->font();
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  l->setFont(f);
+  QPalette pal = l->palette();
+  pal.setColor(QPalette::WindowText, colour);
+  l->setPalette(pal);
+  l->adjustSize();
+  l->move(x, y);
+  l->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return l;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Machine& m, QtHost& host, ArtLibrary& art) : m_(m), host_(host), art_(art) {
   setWindowTitle(QString::fromUtf8(kTitle));
   setFixedSize(kClientWidth, kClientHeight);
+  setFocusPolicy(Qt::StrongFocus);
+  setWindowIcon(QIcon(art_.element("ui", "app_icon", 2)));
+
+  label3_ = label(this, "Press [Esc] or click over the Lumatik logo to show the menu.", 12, 4, 8.25,
+                  palette().color(QPalette::Disabled, QPalette::WindowText));
+
+  marco_ = new QFrame(this);
+  marco_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  marco_->setLineWidth(2);
+  marco_->setGeometry(8, 20, 449, 265);
+  device_ = new DeviceView(m_, art_, marco_);
+  device_->move(2, 2);
+  connect(device_, &DeviceView::handled, this, &MainWindow::sync_view);
+
+  box_ = new QLabel(this);
+  box_->setGeometry(8, 20, 449, 265);
+  box_->setPixmap(art_.element("box", "box", devicePixelRatioF()));
+  box_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  box_->setToolTip("Click here to begin...");
+  box_->setAutoFillBackground(true);
+  box_->installEventFilter(this);
+
+  build_bar();
   host_.set_main_window(this);
+}
+
+QPushButton* MainWindow::bar_button(QWidget* strip, int x, int w, const QString& tooltip) {
+  auto* b = new QPushButton(strip);
+  b->setGeometry(x, 3, w, 29);
+  b->setFocusPolicy(Qt::NoFocus);
+  b->setIconSize(QSize(20, 20));
+  if (!tooltip.isEmpty()) b->setToolTip(tooltip);
+  return b;
+}
+
+void MainWindow::build_bar() {
+  const qreal dpr = devicePixelRatioF();
+  barra_ = new QWidget(this);
+  barra_->setGeometry(6, 291, 453, 45);
+
+  auto* panel = new QLabel(barra_);
+  panel->setPixmap(art_.element("ui", "bar_panel", dpr));
+  panel->setGeometry(0, 0, 69, 45);
+  label(barra_, QString::fromUtf8("®"), 70, 1, 7, palette().color(QPalette::WindowText));
+  // Embossed credits: a light copy under a dark one, a pixel apart.
+  const QString maker = QString::fromStdString(credit_maker());
+  const QString place = QString::fromStdString(credit_place());
+  label(barra_, maker, 81, 5, 9.75, palette().color(QPalette::Light), true);
+  label(barra_, maker, 80, 4, 9.75, palette().color(QPalette::Dark), true);
+  label(barra_, place, 78, 25, 8, palette().color(QPalette::Light));
+  label(barra_, place, 77, 24, 8, palette().color(QPalette::Dark));
+
+  auto* strip = new QFrame(barra_);
+  strip->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  strip->setLineWidth(1);
+  strip->setGeometry(202, 1, 249, 39);
+
+  QPushButton* about = bar_button(strip, 4, 25, "About...");
+  about->setIcon(QIcon(art_.element("ui", "icon_about", dpr)));
+  QPushButton* help = bar_button(strip, 32, 33, "");
+  help->setText("Help");
+  QFont small = help->font();
+  small.setPointSizeF(6.75);
+  help->setFont(small);
+  command9_ = bar_button(strip, 72, 25, "Minimize");
+  command9_->setIcon(QIcon(art_.element("ui", "icon_minimize", dpr)));
+  command4_ = bar_button(strip, 100, 25, "Hide window");
+  command4_->setIcon(QIcon(art_.element("ui", "icon_hide", dpr)));
+  command2_ = bar_button(strip, 128, 25, "Maximize");
+  command2_->setIcon(QIcon(art_.element("ui", "icon_maximize", dpr)));
+  sol_ = bar_button(strip, 156, 25, "Brightness");
+  QPushButton* exit = bar_button(strip, 188, 53, "");
+  exit->setText("Exit");
+  QFont nine = exit->font();
+  nine.setPointSizeF(9);
+  exit->setFont(nine);
+
+  connect(command9_, &QPushButton::clicked, this, [this] { showMinimized(); });
+  connect(sol_, &QPushButton::clicked, this, [this] {
+    sol_Click(m_);
+    sync_view();
+  });
+  connect(exit, &QPushButton::clicked, this, [this] {
+    m_.display.menu_open = 1;
+    salir(m_);
+    m_.display.menu_open = 0;
+    sync_view();
+  });
+}
+
+void MainWindow::sync_view() {
+  const Chrome& c = m_.display.chrome;
+  const QString caption = QString::fromStdString(c.caption);
+  if (windowTitle() != caption) setWindowTitle(caption);
+  if (box_->isVisible() != c.box_visible) box_->setVisible(c.box_visible);
+  sol_->setEnabled(c.sol_enabled);
+  command2_->setEnabled(c.command2_enabled);
+  command4_->setEnabled(c.command4_enabled);
+  command9_->setEnabled(c.command9_enabled);
+  if (sol_shown_ != m_.display.sol_picture) {
+    sol_shown_ = m_.display.sol_picture;
+    sol_->setIcon(
+        QIcon(art_.element("ui", sol_shown_ ? "icon_sun_1" : "icon_sun_0", devicePixelRatioF())));
+  }
+  device_->sync();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == box_ && e->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+    box_Click(m_);
+    sync_view();
+    return true;
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* e) {
+  const int code = windows_key_code(e->key(), e->modifiers());
+  if (code) form_KeyDown(m_, code, shift_state(e->modifiers()));
+  for (const char32_t ch : e->text().toUcs4()) form_KeyPress(m_, ch);
+  sync_view();
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent* e) {
+  // The X server's auto-repeat sends a release before each repeated press; the
+  // program expects repeated presses alone.
+  if (e->isAutoRepeat()) return;
+  const int code = windows_key_code(e->key(), e->modifiers());
+  if (code) form_KeyUp(m_, code, shift_state(e->modifiers()));
+  sync_view();
 }
 
 }  // namespace vz

@@ -25,6 +25,7 @@ void MachineTest::boot(bool click_start) {
     form_load(m);
     if (click_start) box_Click(m);
   });
+  host.run_for(10);  // start-up takes a few milliseconds of waits
 }
 
 void MachineTest::press(double t, DeviceButton b, int shift) {

@@ -19,7 +19,7 @@ class MachineTest : public ::testing::Test {
   MachineTest();
 
   // Runs the start-up on the machine thread (at the current virtual instant) and,
-  // unless told otherwise, the click on the start picture.
+  // unless told otherwise, the click on the start picture; returns 10 ms later.
   void boot(bool click_start = true);
 
   // Mouse on the device's buttons at virtual instant t.

@@ -1,0 +1,215 @@
+#include "platform/art.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cmath>
+
+namespace vz {
+
+namespace {
+
+const Scene& design() {
+  static const Scene scene;
+  return scene;
+}
+
+QRectF qrect(const Rect& r) {
+  return QRectF(r.x, r.y, r.w, r.h);
+}
+
+quint64 cache_key(Pic pic, qreal dpr) {
+  return (static_cast<quint64>(pic.art) << 48) | (static_cast<quint64>(pic.index) << 40) |
+         (static_cast<quint64>(pic.level) << 32) | static_cast<quint32>(std::lround(dpr * 1000));
+}
+
+QPixmap to_pixmap(QImage img, qreal dpr) {
+  QPixmap p = QPixmap::fromImage(std::move(img));
+  p.setDevicePixelRatio(dpr);
+  return p;
+}
+
+}  // namespace
+
+ArtLibrary::ArtLibrary() = default;
+ArtLibrary::~ArtLibrary() = default;
+
+QSvgRenderer& ArtLibrary::renderer(const QString& file) {
+  auto& r = renderers_[file];
+  if (!r) r = std::make_shared<QSvgRenderer>(QStringLiteral(":/assets/%1.svg").arg(file));
+  return *r;
+}
+
+Rect ArtLibrary::home(Pic pic) {
+  const Scene& s = design();
+  switch (pic.art) {
+    case Art::none:
+      return {};
+    case Art::front:
+    case Art::back:
+      return {0, 0, Scene::kWidth, Scene::kHeight};
+    case Art::tipo:
+      return s.tipo[pic.index].rect;
+    case Art::tip_bal:
+      return s.tip_bal[pic.index].rect;
+    case Art::cami1:
+      return s.cami[1].rect;
+    case Art::cami2:
+      return s.cami[2].rect;
+    case Art::cami3:
+      return s.cami[3].rect;
+    case Art::muerto:
+      return s.muerto[pic.index].rect;
+    case Art::miss:
+      return s.miss.rect;
+    case Art::angel:
+      return s.angel[1].rect;
+    case Art::sgame:
+      return s.sgame[pic.index].rect;
+    case Art::digi:
+      return pic.index == 10 ? s.digit[0].rect : s.digit[1].rect;
+    case Art::points:
+      return s.points.rect;
+    case Art::ampm:
+      return s.ampm.rect;
+    case Art::bombe:
+      return s.bombero.rect;
+    case Art::fuego:
+      return s.s_fuego.rect;
+    case Art::ank:
+      return s.ank.rect;
+    case Art::botrojo:
+      return s.bot_left.rect;
+    case Art::botfunc:
+      return s.bot_func_a.rect;
+    case Art::botfino:
+      return s.bot_fino_1.rect;
+  }
+  return {};
+}
+
+QString ArtLibrary::element_id(Pic pic) {
+  const int i = pic.index;
+  switch (pic.art) {
+    case Art::none:
+      return {};
+    case Art::front:
+      return "front";
+    case Art::back:
+      return "back";
+    case Art::tipo:
+      return QString("tipo_%1").arg(i);
+    case Art::tip_bal:
+      return QString("tip_bal_%1").arg(i);
+    case Art::cami1:
+      return i ? "cami_1" : "";
+    case Art::cami2:
+      return i ? "cami_2" : "";
+    case Art::cami3:
+      return i ? "cami_3" : "";
+    case Art::muerto:
+      return QString("muerto_%1").arg(i);
+    case Art::miss:
+      return "miss";
+    case Art::angel:
+      return "angel";
+    case Art::sgame:
+      return QString("sgame_%1").arg(i);
+    case Art::digi:
+      return i == 11 ? "" : QString("digi_%1").arg(i);
+    case Art::points:
+      return "points";
+    case Art::ampm:
+      return QString("ampm_%1").arg(i);
+    case Art::bombe:
+      return QString("bombe_%1").arg(i);
+    case Art::fuego:
+      return i == 0 ? "" : QString("fuego_%1").arg(i);
+    case Art::ank:
+      return "ank";
+    case Art::botrojo:
+      return QString("botrojo_%1").arg(i);
+    case Art::botfunc:
+      return QString("botfunc_%1").arg(i);
+    case Art::botfino:
+      return QString("botfino_%1").arg(i);
+  }
+  return {};
+}
+
+QImage ArtLibrary::dim(const QImage& high) {
+  // Darker and a touch greyer: the high LCD background (189, 191, 191) becomes
+  // (164, 166, 166).
+  constexpr double kScale = 164.0 / 189.0;
+  constexpr double kGrey = 0.12;
+  QImage img = high.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < img.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x) {
+      const QRgb c = line[x];
+      const double r = qRed(c), g = qGreen(c), b = qBlue(c);
+      const double luma = 0.299 * r + 0.587 * g + 0.114 * b;
+      auto ch = [&](double v) {
+        return static_cast<int>(std::lround((v * (1 - kGrey) + luma * kGrey) * kScale));
+      };
+      line[x] = qRgba(ch(r), ch(g), ch(b), qAlpha(c));
+    }
+  }
+  return img;
+}
+
+QImage ArtLibrary::render(const QString& file, const QString& id, const QRectF& area, qreal dpr) {
+  QImage img((area.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QSvgRenderer& svg = renderer(file);
+  if (!id.isEmpty() && svg.elementExists(id)) {
+    QPainter p(&img);
+    p.scale(dpr, dpr);
+    p.translate(-area.topLeft());
+    const QRectF bounds = svg.transformForElement(id).mapRect(svg.boundsOnElement(id));
+    svg.render(&p, id, bounds);
+  }
+  return img;
+}
+
+QImage ArtLibrary::front(int level, qreal dpr) {
+  const QPixmap p = picture(Pic{Art::front, 0, static_cast<std::uint8_t>(level)}, dpr);
+  return p.toImage();
+}
+
+QPixmap ArtLibrary::picture(Pic pic, qreal dpr) {
+  const quint64 key = cache_key(pic, dpr);
+  if (auto it = cache_.find(key); it != cache_.end()) return *it;
+  QImage img;
+  const Rect r = home(pic);
+  if (pic.level == 0 && pic.art != Art::none) {
+    Pic high = pic;
+    high.level = 1;
+    img = dim(picture(high, dpr).toImage());
+  } else if (pic.art == Art::cami1 || pic.art == Art::cami2 || pic.art == Art::cami3) {
+    // A stretcher box is opaque: the device front beneath it, with the bearers on top.
+    img = front(1, dpr).copy(QRectF(r.x * dpr, r.y * dpr, r.w * dpr, r.h * dpr).toRect());
+    if (pic.index == 1) {
+      QPainter p(&img);
+      p.drawImage(0, 0, render("segments", element_id(pic), qrect(r), dpr));
+    }
+  } else {
+    const bool device = pic.art == Art::front || pic.art == Art::back || pic.art == Art::botrojo ||
+                        pic.art == Art::botfunc || pic.art == Art::botfino;
+    img = render(device ? "device" : "segments", element_id(pic), qrect(r), dpr);
+  }
+  QPixmap p = to_pixmap(std::move(img), dpr);
+  cache_.insert(key, p);
+  return p;
+}
+
+QPixmap ArtLibrary::element(const QString& file, const QString& id, qreal dpr) {
+  const QString key = QString("%1/%2@%3").arg(file, id).arg(dpr);
+  if (auto it = elements_.find(key); it != elements_.end()) return *it;
+  QSvgRenderer& svg = renderer(file);
+  const QRectF bounds = svg.transformForElement(id).mapRect(svg.boundsOnElement(id));
+  QPixmap p = to_pixmap(render(file, id, bounds, dpr), dpr);
+  elements_.insert(key, p);
+  return p;
+}
+
+}  // namespace vz

@@ -1,0 +1,46 @@
+#pragma once
+// Paints the device face from the machine's scene and turns mouse input on it
+// into device-button events.
+
+#include <QWidget>
+#include <optional>
+
+#include "display/scene.h"
+#include "input/mouse.h"
+
+namespace vz {
+
+struct Machine;
+class ArtLibrary;
+
+class DeviceView : public QWidget {
+  Q_OBJECT
+ public:
+  DeviceView(Machine& m, ArtLibrary& art, QWidget* parent);
+
+  // Schedules a repaint of what changed since the last paint; cheap when nothing did.
+  void sync();
+
+ signals:
+  void handled();  // a device event ran: the window brings itself up to date
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  bool event(QEvent* e) override;
+
+ private:
+  void paint_scores(QPainter& p);
+  void update_cursor(const QPoint& pos);
+
+  Machine& m_;
+  ArtLibrary& art_;
+  Scene painted_;
+  Pic painted_marco_, painted_atras_;
+  bool painted_front_ = true, painted_back_ = false;
+  std::optional<DeviceButton> pressed_;
+};
+
+}  // namespace vz
