@@ -59,6 +59,8 @@ void DeviceView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const qreal dpr = devicePixelRatioF();
   const Chrome& c = m_.display.chrome;
+  // The device's rounded corners show what lies behind it.
+  p.fillRect(rect(), palette().window());
   if (c.marco_visible) {
     p.drawPixmap(0, 0, art_.picture(m_.display.marco_pic, dpr));
     m_.scene.for_each([&](const Sprite& s) {
@@ -69,8 +71,6 @@ void DeviceView::paintEvent(QPaintEvent*) {
     if (m_.scene.scores.visible) paint_scores(p);
   } else if (c.atras_visible) {
     p.drawPixmap(0, 0, art_.picture(m_.display.atras_pic, dpr));
-  } else {
-    p.fillRect(rect(), palette().window());
   }
 }
 

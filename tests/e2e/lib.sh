@@ -25,9 +25,9 @@ e2e_fail() {
   exit 1
 }
 
-# e2e_start_x [WxHxDEPTH]
+# e2e_start_x [WxHxDEPTH]: 16 bits by default, where the program starts without a notice
 e2e_start_x() {
-  local screen=${1:-1024x768x24}
+  local screen=${1:-1024x768x16}
   Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$E2E_TMP/display" \
     2>"$E2E_TMP/xvfb.log" &
   E2E_XVFB_PID=$!

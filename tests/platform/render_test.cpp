@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include "core/machine.h"
+#include "display/display.h"
+#include "platform/art.h"
+#include "platform/device_view.h"
+#include "tests/support/virtual_host.h"
+
+namespace vz {
+namespace {
+
+// Every picture a segment or button can show.
+std::vector<Pic> all_pictures(int level) {
+  std::vector<Pic> out;
+  auto add = [&](Art art, int first, int last) {
+    for (int i = first; i <= last; ++i) {
+      out.push_back(Pic{art, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(level)});
+    }
+  };
+  add(Art::tipo, 1, 21);
+  add(Art::tip_bal, 1, 2);
+  add(Art::muerto, 1, 6);
+  add(Art::miss, 0, 0);
+  add(Art::angel, 0, 0);
+  add(Art::sgame, 1, 2);
+  add(Art::digi, 0, 10);
+  add(Art::points, 0, 0);
+  add(Art::ampm, 0, 1);
+  add(Art::bombe, 0, 4);
+  add(Art::fuego, 1, 8);
+  add(Art::ank, 0, 0);
+  add(Art::botrojo, 0, 1);
+  add(Art::botfunc, 0, 1);
+  add(Art::botfino, 0, 1);
+  return out;
+}
+
+int dark_pixels(const QImage& img, const QRect& r) {
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    for (int x = r.left(); x <= r.right(); ++x) {
+      if (qGray(img.pixel(x, y)) < 90) ++n;
+    }
+  }
+  return n;
+}
+
+class RenderTest : public ::testing::TestWithParam<int> {
+ protected:
+  RenderTest() : view(m, art, nullptr) {
+    apply_level_pictures(m, GetParam());
+    do_blanc(m);
+    m.scene.s_fuego.pic = m.display.banks.i_fuego[0];
+  }
+  QImage grab() { return view.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  // The front as the window shows it: over the window's background.
+  QImage front() {
+    QImage img(Scene::kWidth, Scene::kHeight, QImage::Format_RGB32);
+    img.fill(view.palette().window().color());
+    QPainter(&img).drawPixmap(0, 0, art.picture(m.display.marco_pic, 1));
+    return img;
+  }
+
+  test::VirtualHost host;
+  Machine m{host};
+  ArtLibrary art;
+  DeviceView view;
+};
+
+TEST_P(RenderTest, DarkDeviceShowsExactlyItsUnlitFront) {
+  // The buttons are not LCD segments: hide them to compare with the bare front.
+  for (Sprite* b : {&m.scene.bot_func_a, &m.scene.bot_func_b, &m.scene.bot_func_t,
+                    &m.scene.bot_fino_1, &m.scene.bot_fino_2, &m.scene.bot_left,
+                    &m.scene.bot_right}) {
+    b->hide();
+  }
+  const QImage g = grab(), f = front();
+  ASSERT_EQ(g.size(), f.size());
+  int differing = 0;
+  QRect where;
+  for (int y = 0; y < g.height(); ++y) {
+    for (int x = 0; x < g.width(); ++x) {
+      if (g.pixel(x, y) != f.pixel(x, y)) {
+        ++differing;
+        where |= QRect(x, y, 1, 1);
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0) << "pixels differ in " << where.x() << "," << where.y() << " "
+                          << where.width() << "x" << where.height();
+}
+
+TEST_P(RenderTest, EmptyStretcherBoxIsTheFrontBeneathIt) {
+  const QImage f = front();
+  for (int k = 1; k <= 3; ++k) {
+    const Rect r = m.scene.cami[k].rect;
+    const QImage box = art.picture(m.display.banks.i_cami[k][0], 1).toImage().convertToFormat(
+        QImage::Format_RGB32);
+    EXPECT_TRUE(box == f.copy(r.x, r.y, r.w, r.h)) << "box " << k;
+    const QImage bearers = art.picture(m.display.banks.i_cami[k][1], 1).toImage().convertToFormat(
+        QImage::Format_RGB32);
+    EXPECT_GT(dark_pixels(bearers, bearers.rect()), 40) << "box " << k << " shows no bearers";
+  }
+}
+
+TEST_P(RenderTest, EverySegmentLitShowsInkInItsRectangle) {
+  const QImage dark = grab();
+  m.scene.for_each([](Sprite& s) { s.show(); });
+  for (int k = 1; k <= 3; ++k) m.scene.cami[k].pic = m.display.banks.i_cami[k][1];
+  for (int k = 1; k <= 3; ++k) m.scene.digit[k].pic = m.display.banks.i_digi[8];
+  m.scene.bombero.pic = m.display.banks.i_bombe[2];
+  m.scene.s_fuego.pic = m.display.banks.i_fuego[8];
+  const QImage lit = grab();
+  m.scene.for_each([&](const Sprite& s) {
+    const QRect r(s.rect.x, s.rect.y, s.rect.w, s.rect.h);
+    if (s.pic.art == Art::botrojo || s.pic.art == Art::botfunc || s.pic.art == Art::botfino) return;
+    EXPECT_GT(dark_pixels(lit, r), dark_pixels(dark, r))
+        << "no ink lit at " << s.rect.x << "," << s.rect.y;
+  });
+}
+
+TEST_P(RenderTest, EveryPictureHasInkInsideItsPlace) {
+  QSvgRenderer segments(QStringLiteral(":/assets/segments.svg"));
+  QSvgRenderer device(QStringLiteral(":/assets/device.svg"));
+  for (const Pic& pic : all_pictures(GetParam())) {
+    const QString id = ArtLibrary::element_id(pic);
+    QSvgRenderer& svg = segments.elementExists(id) ? segments : device;
+    ASSERT_TRUE(svg.elementExists(id)) << id.toStdString();
+    const Rect home = ArtLibrary::home(pic);
+    const QRectF bounds = svg.transformForElement(id).mapRect(svg.boundsOnElement(id));
+    EXPECT_TRUE(QRectF(home.x, home.y, home.w, home.h).adjusted(-0.01, -0.01, 0.01, 0.01)
+                    .contains(bounds))
+        << id.toStdString() << " lies outside its place";
+    const QImage img = art.picture(pic, 1).toImage();
+    EXPECT_EQ(img.size(), QSize(home.w, home.h)) << id.toStdString();
+    int ink = 0;
+    for (int y = 0; y < img.height(); ++y) {
+      for (int x = 0; x < img.width(); ++x) ink += qAlpha(img.pixel(x, y)) > 128;
+    }
+    EXPECT_GT(ink, 3) << id.toStdString() << " draws nothing";
+  }
+}
+
+TEST_P(RenderTest, TwiceTheScaleRendersSharperNotLarger) {
+  for (const Pic& pic : {Pic{Art::tipo, 8, 1}, Pic{Art::digi, 8, 1}, m.display.marco_pic}) {
+    const QImage one = art.picture(pic, 1).toImage();
+    const QImage two = art.picture(pic, 2).toImage();
+    EXPECT_EQ(two.size(), one.size() * 2);
+    EXPECT_FALSE(two == one.scaled(one.size() * 2)) << "a plain enlargement";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLevels, RenderTest, ::testing::Values(0, 1));
+
+TEST(Dim, LowLevelLcdBackground) {
+  QImage img(1, 1, QImage::Format_ARGB32_Premultiplied);
+  img.setPixel(0, 0, qRgb(189, 191, 191));
+  EXPECT_EQ(ArtLibrary::dim(img).pixel(0, 0), qRgb(164, 166, 166));
+}
+
+TEST(Dim, HighLevelFrontHasTheLcdBackgroundColour) {
+  ArtLibrary art;
+  const QImage f = art.picture(Pic{Art::front, 0, 1}, 1).toImage();
+  int background = 0;
+  for (int y = 60; y < 200; ++y) {
+    for (int x = 115; x < 335; ++x) background += f.pixel(x, y) == qRgb(189, 191, 191);
+  }
+  EXPECT_GT(background, 5000);
+}
+
+}  // namespace
+}  // namespace vz
