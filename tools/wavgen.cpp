@@ -13,7 +13,7 @@ constexpr int kRate = 22050;
 constexpr double kPi = 3.14159265358979323846;
 
 struct Note {
-  double hz;     // 0: silence
+  double hz;  // 0: silence
   double ms;
   double decay;  // envelope time constant in ms; 0 holds the level
 };
@@ -78,15 +78,28 @@ int main(int argc, char** argv) {
     const char* name;
     std::vector<Note> notes;
   } sounds[] = {
-      {"LK-Vt4.Dat", {{2500, 20, 8}}},                                             // step tick
-      {"LK-Vb4.Dat", {{3000, 60, 30}}},                                            // point
-      {"LK-Vbp4.Dat", {{1568, 220, 0}, {0, 40, 0}, {1319, 220, 0}, {0, 40, 0},     // miss
-                       {1047, 280, 0}}},
-      {"LK-Vbf4.Dat", {{1568, 240, 0}, {0, 40, 0}, {1397, 240, 0}, {0, 40, 0},     // game over
-                       {1319, 240, 0}, {0, 40, 0}, {1175, 240, 0}, {0, 40, 0},
-                       {1047, 380, 0}, {0, 40, 0}, {784, 500, 260}}},
-      {"LK-Vbl4.Dat", {{2800, 300, 0}}},                                           // bonus blink
-      {"LK-Val4.Dat", warble},                                                     // alarm ring
+      {"LK-Vt4.Dat", {{2500, 20, 8}}},   // step tick
+      {"LK-Vb4.Dat", {{3000, 60, 30}}},  // point
+      {"LK-Vbp4.Dat",
+       {{1568, 220, 0},
+        {0, 40, 0},
+        {1319, 220, 0},
+        {0, 40, 0},  // miss
+        {1047, 280, 0}}},
+      {"LK-Vbf4.Dat",
+       {{1568, 240, 0},
+        {0, 40, 0},
+        {1397, 240, 0},
+        {0, 40, 0},  // game over
+        {1319, 240, 0},
+        {0, 40, 0},
+        {1175, 240, 0},
+        {0, 40, 0},
+        {1047, 380, 0},
+        {0, 40, 0},
+        {784, 500, 260}}},
+      {"LK-Vbl4.Dat", {{2800, 300, 0}}},  // bonus blink
+      {"LK-Val4.Dat", warble},            // alarm ring
   };
   for (const auto& s : sounds) {
     if (!write_wav(dir + s.name, s.notes)) {
