@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/settings_store.h"
 
@@ -21,6 +22,36 @@ struct ScreenInfo {
   int height_px = 0;
   int depth_bits = 0;
   double desktop_dpi = 96;  // the desktop's own font dpi setting, not the toolkit's logical dpi
+  double scale = 1;         // device pixels per window pixel
+};
+
+// The options menu's items.
+enum class MenuItem {
+  none,
+  black,
+  gameview,
+  backside,
+  load,
+  save,
+  options,
+  brillo,
+  snd,
+  score,
+  joy,
+  help,
+  about,
+  salir,
+};
+
+// One line of a pop-up menu as the program wants it shown.
+struct MenuLine {
+  MenuItem item = MenuItem::none;  // none: a separator
+  std::string caption;             // '&' marks the access key
+  std::string shortcut;            // shown only
+  bool enabled = true;
+  bool checked = false;
+  bool checkable = false;
+  int depth = 0;  // 1: inside the submenu opened by the line above at depth 0
 };
 
 enum class TimerId {
@@ -98,8 +129,19 @@ class Host {
 
   // Shows one of the program's own windows and returns when it has been closed.
   virtual void show_dialog(Dialog dialog) = 0;
+  // A pop-up menu at a point of the main window's client area; returns the item
+  // chosen, or none when it was dismissed.
+  virtual MenuItem popup_menu(const std::vector<MenuLine>& lines, int x, int y) = 0;
+  // Opens a file or web address with the desktop's opener; failures are ignored.
+  virtual void open_document(const std::string& path_or_url) = 0;
 
   virtual SettingsStore& settings() = 0;
+
+  // The joystick: whether a reader could start, and the first device's state as
+  // "X" axis digit, "Y" axis digit, "B" button number (axis digits below 2 mean
+  // left or up, above 4 right or down; button 0 none).
+  virtual bool joystick_reader() = 0;
+  virtual std::string joystick_status() = 0;
 
   // Environment and files.
   virtual std::string program_dir() = 0;   // ends with '/'

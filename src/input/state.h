@@ -5,6 +5,18 @@
 
 namespace vz {
 
+// The keyboard and joystick settings dialog.
+struct InputDialog {
+  bool joystick_panel_visible = false;   // with a joystick reader
+  bool notice_visible = false;           // without one
+  bool check1 = false;                   // "Allow keyboard cursors control"
+  bool enable_joystick = false;          // "Enable joystick" selected
+  std::array<char, 7> input_captions{};  // [1..6]: '-', 'L' or 'R'
+  int selected_input = 0;                // the input button waiting for a game function; 0 none
+  int list_index = 0;                    // the selected game function
+  bool closed = false;
+};
+
 struct InputState {
   int key_left = 81;   // Q
   int key_right = 80;  // P
@@ -15,6 +27,8 @@ struct InputState {
   std::array<int, 9> joy_inputs{};  // inputs active in the current poll
   int joy_left_now = 0, joy_right_now = 0;
   int joy_left_held = 0, joy_right_held = 0;
+  std::string joy_status;  // the joystick's state: "X" axis digit, "Y" axis digit, "B" button
+  InputDialog dialog;
   std::string ank_keys;
   std::string hotspot_keys;
 };

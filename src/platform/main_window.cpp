@@ -85,8 +85,8 @@ void MainWindow::build_bar() {
   panel->setGeometry(0, 0, 69, 45);
   label(barra_, QString::fromUtf8("®"), 70, 1, 7, palette().color(QPalette::WindowText));
   // Embossed credits: a light copy under a dark one, a pixel apart.
-  const QString maker = QString::fromStdString(credit_maker());
-  const QString place = QString::fromStdString(credit_place());
+  const QString maker = QString::fromStdString(credit_text(Credit::maker));
+  const QString place = QString::fromStdString(credit_text(Credit::place));
   label(barra_, maker, 81, 5, 9.75, palette().color(QPalette::Light), true);
   label(barra_, maker, 80, 4, 9.75, palette().color(QPalette::Dark), true);
   label(barra_, place, 78, 25, 8, palette().color(QPalette::Light));

@@ -2,12 +2,16 @@
 
 #include <unistd.h>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QEventLoop>
+#include <QHash>
 #include <QInputDialog>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTime>
+#include <QUrl>
 #include <cmath>
 #include <cstdio>
 
@@ -190,6 +194,49 @@ void QtHost::show_dialog(Dialog) {
   // The program's own windows arrive with the views and dialogs.
 }
 
+MenuItem QtHost::popup_menu(const std::vector<MenuLine>& lines, int x, int y) {
+  sync_view();
+  QMenu menu(window_);
+  QMenu* sub = nullptr;
+  QHash<QAction*, MenuItem> items;
+  for (const MenuLine& line : lines) {
+    QMenu* into = line.depth > 0 && sub ? sub : &menu;
+    if (line.item == MenuItem::none) {
+      into->addSeparator();
+      continue;
+    }
+    QString caption = QString::fromStdString(line.caption);
+    if (!line.shortcut.empty()) caption += '\t' + QString::fromStdString(line.shortcut);
+    if (line.depth == 0 && &line != &lines.back() && (&line + 1)->depth > 0) {
+      sub = menu.addMenu(caption);
+      sub->setEnabled(line.enabled);
+      continue;
+    }
+    QAction* a = into->addAction(caption);
+    a->setEnabled(line.enabled);
+    a->setCheckable(line.checkable);
+    a->setChecked(line.checked);
+    items.insert(a, line.item);
+  }
+  const QPoint at = window_ ? window_->mapToGlobal(QPoint(x, y)) : QPoint(x, y);
+  QAction* chosen = menu.exec(at);
+  return chosen ? items.value(chosen, MenuItem::none) : MenuItem::none;
+}
+
+void QtHost::open_document(const std::string& path_or_url) {
+  const QString s = QString::fromStdString(path_or_url);
+  const QUrl url = s.startsWith('/') ? QUrl::fromLocalFile(s) : QUrl(s);
+  QDesktopServices::openUrl(url);  // handed to the desktop's opener, never to a shell
+}
+
+bool QtHost::joystick_reader() {
+  return false;
+}
+
+std::string QtHost::joystick_status() {
+  return "X3Y3B0";
+}
+
 std::string QtHost::program_dir() {
   return QCoreApplication::applicationDirPath().toStdString() + "/";
 }
@@ -206,6 +253,7 @@ ScreenInfo QtHost::screen() {
   info.width_px = static_cast<int>(std::lround(s->geometry().width() * dpr));
   info.height_px = static_cast<int>(std::lround(s->geometry().height() * dpr));
   info.depth_bits = s->depth();
+  info.scale = dpr;
   // The desktop's own setting shows in the pixel ratio beside the user's scale factor.
   bool ok = false;
   double user_scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);

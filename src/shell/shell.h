@@ -15,9 +15,11 @@ void box_Click(Machine& m);  // the start click
 void ver_firstrun(Machine& m);
 void salir(Machine& m);
 
-// The maker's name and the place-and-years line for the bar; each passes the
-// integrity check first.
-const std::string& credit_maker();
-const std::string& credit_place();
+// The credit texts. Each passes an integrity check first: an altered credit ends
+// the program with a message.
+enum class Credit { maker, place, legal, tagline, author, thanks, contact, address_1, address_2 };
+const std::string& credit(Machine& m, Credit which);
+// The text without the check, for windows built before the program runs.
+const std::string& credit_text(Credit which);
 
 }  // namespace vz

@@ -7,7 +7,6 @@
 #include "engine/engine.h"
 #include "input/input.h"
 #include "records/records.h"
-#include "records/stamp.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
@@ -15,23 +14,6 @@
 namespace vz {
 
 namespace {
-
-// The credits carry their own stamps: an edited credit line stops the program.
-struct Credit {
-  std::string text;
-  const char* stamp;
-};
-
-const Credit& checked(const Credit& c, Machine* m) {
-  if (m && stamp_of(c.text) != c.stamp) {
-    msgbox(*m, "The credits of this program have been altered.", MsgIcon::error);
-    m->host.quit();
-  }
-  return c;
-}
-
-const Credit kMaker{"KVO Simulators", "1811411"};
-const Credit kPlace{"Lisbon 2024-2026", "1041094"};
 
 const char* const kDataFiles[] = {"LK-Val4.Dat", "LK-Vt4.Dat",  "LK-Vb4.Dat",
                                   "LK-Vbf4.Dat", "LK-Vbl4.Dat", "LK-Vbp4.Dat"};
@@ -57,13 +39,6 @@ constexpr int kDemoStarts[11][4] = {{4, 14, 14, 14},  {1, 11, 11, 21}, {10, 10, 
                                     {4, 14, 14, 24},  {10, 20, 20, 20}};
 
 }  // namespace
-
-const std::string& credit_maker() {
-  return checked(kMaker, nullptr).text;
-}
-const std::string& credit_place() {
-  return checked(kPlace, nullptr).text;
-}
 
 void form_load(Machine& m) {
   ShellState& sh = m.shell;
@@ -91,8 +66,8 @@ void form_load(Machine& m) {
     m.host.quit();
   }
 
-  checked(kMaker, &m);
-  checked(kPlace, &m);
+  credit(m, Credit::maker);
+  credit(m, Credit::place);
   m.input.key_left = 81;
   m.input.key_right = 80;
   sh.window_height = m.display.chrome.outer_height;

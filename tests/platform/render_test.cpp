@@ -73,9 +73,9 @@ class RenderTest : public ::testing::TestWithParam<int> {
 
 TEST_P(RenderTest, DarkDeviceShowsExactlyItsUnlitFront) {
   // The buttons are not LCD segments: hide them to compare with the bare front.
-  for (Sprite* b : {&m.scene.bot_func_a, &m.scene.bot_func_b, &m.scene.bot_func_t,
-                    &m.scene.bot_fino_1, &m.scene.bot_fino_2, &m.scene.bot_left,
-                    &m.scene.bot_right}) {
+  for (Sprite* b :
+       {&m.scene.bot_func_a, &m.scene.bot_func_b, &m.scene.bot_func_t, &m.scene.bot_fino_1,
+        &m.scene.bot_fino_2, &m.scene.bot_left, &m.scene.bot_right}) {
     b->hide();
   }
   const QImage g = grab(), f = front();
@@ -98,11 +98,13 @@ TEST_P(RenderTest, EmptyStretcherBoxIsTheFrontBeneathIt) {
   const QImage f = front();
   for (int k = 1; k <= 3; ++k) {
     const Rect r = m.scene.cami[k].rect;
-    const QImage box = art.picture(m.display.banks.i_cami[k][0], 1).toImage().convertToFormat(
-        QImage::Format_RGB32);
+    const QImage box = art.picture(m.display.banks.i_cami[k][0], 1)
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
     EXPECT_TRUE(box == f.copy(r.x, r.y, r.w, r.h)) << "box " << k;
-    const QImage bearers = art.picture(m.display.banks.i_cami[k][1], 1).toImage().convertToFormat(
-        QImage::Format_RGB32);
+    const QImage bearers = art.picture(m.display.banks.i_cami[k][1], 1)
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
     EXPECT_GT(dark_pixels(bearers, bearers.rect()), 40) << "box " << k << " shows no bearers";
   }
 }
@@ -132,8 +134,8 @@ TEST_P(RenderTest, EveryPictureHasInkInsideItsPlace) {
     ASSERT_TRUE(svg.elementExists(id)) << id.toStdString();
     const Rect home = ArtLibrary::home(pic);
     const QRectF bounds = svg.transformForElement(id).mapRect(svg.boundsOnElement(id));
-    EXPECT_TRUE(QRectF(home.x, home.y, home.w, home.h).adjusted(-0.01, -0.01, 0.01, 0.01)
-                    .contains(bounds))
+    EXPECT_TRUE(
+        QRectF(home.x, home.y, home.w, home.h).adjusted(-0.01, -0.01, 0.01, 0.01).contains(bounds))
         << id.toStdString() << " lies outside its place";
     const QImage img = art.picture(pic, 1).toImage();
     EXPECT_EQ(img.size(), QSize(home.w, home.h)) << id.toStdString();

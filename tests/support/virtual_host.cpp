@@ -360,6 +360,29 @@ void VirtualHost::show_dialog(Dialog dialog) {
   if (on_dialog) on_dialog(dialog);
 }
 
+MenuItem VirtualHost::popup_menu(const std::vector<MenuLine>& lines, int x, int y) {
+  popups.push_back(Popup{lines, x, y});
+  if (menu_choices_.empty()) {
+    ADD_FAILURE() << "unexpected pop-up menu at " << x << "," << y;
+    return MenuItem::none;
+  }
+  const MenuItem choice = menu_choices_.front();
+  menu_choices_.pop_front();
+  return choice;
+}
+
+void VirtualHost::open_document(const std::string& path_or_url) {
+  opened.push_back(path_or_url);
+}
+
+bool VirtualHost::joystick_reader() {
+  return has_joystick_reader;
+}
+
+std::string VirtualHost::joystick_status() {
+  return joystick;
+}
+
 // --- Files ------------------------------------------------------------------------------------
 
 std::optional<std::string> VirtualHost::find_file(const std::string& dir, const std::string& name) {

@@ -78,6 +78,8 @@ class VirtualHost : public Host {
   // `delay_ms` of virtual time during which events run (a modal dialog's loop).
   void answer_message(std::string text, MsgResult result = MsgResult::ok, double delay_ms = 0);
   void answer_input(std::string prompt, std::string answer, double delay_ms = 0);
+  // The next pop-up menu is answered by choosing `item` (MenuItem::none dismisses it).
+  void choose_menu(MenuItem item) { menu_choices_.push_back(item); }
   // Answer every unscripted message box with its default button instead of failing.
   void accept_unexpected_messages(bool on) { lenient_messages_ = on; }
 
@@ -92,6 +94,12 @@ class VirtualHost : public Host {
   std::vector<MessageBox> messages;
   std::vector<std::string> input_prompts;
   std::vector<Dialog> dialogs;  // every window of the program's own shown
+  struct Popup {
+    std::vector<MenuLine> lines;
+    int x, y;
+  };
+  std::vector<Popup> popups;
+  std::vector<std::string> opened;  // documents and addresses opened
   // Runs on the machine thread while a window of the program's own is up.
   std::function<void(Dialog)> on_dialog;
   int repaints = 0;
@@ -118,6 +126,10 @@ class VirtualHost : public Host {
   std::string input_box(const std::string& prompt, const std::string& title,
                         const std::string& preset) override;
   void show_dialog(Dialog dialog) override;
+  MenuItem popup_menu(const std::vector<MenuLine>& lines, int x, int y) override;
+  void open_document(const std::string& path_or_url) override;
+  bool joystick_reader() override;
+  std::string joystick_status() override;
   SettingsStore& settings() override { return store_; }
   std::string program_dir() override { return program_dir_; }
   std::string command_line() override { return command_line_; }
@@ -127,7 +139,10 @@ class VirtualHost : public Host {
   bool delete_file(const std::string& path) override;
   [[noreturn]] void quit() override;
 
-  bool fail_file_ops = false;  // copy and delete fail, as in a read-only directory
+  bool fail_file_ops = false;
+  bool has_joystick_reader = true;
+  std::string joystick = "X3Y3B0";  // the state the joystick reports  // copy and delete fail, as
+                                    // in a read-only directory
 
  private:
   struct Scheduled {
@@ -182,6 +197,7 @@ class VirtualHost : public Host {
   };
   std::deque<ScriptedAnswer> message_answers_, input_answers_;
   bool lenient_messages_ = false;
+  std::deque<MenuItem> menu_choices_;
 
   std::thread thread_;
   std::mutex mu_;
