@@ -5,12 +5,6 @@
 
 namespace vz {
 
-void tim_fuego_Timer(Machine&) {}
-void mostrar_hora(Machine&) {}
-void bot_func_t_MouseDown(Machine&, int, int, double, double) {}
-void bot_func_t_MouseUp(Machine&, int, int, double, double) {}
-void bot_fino_2_Click(Machine&) {}
-void reset(Machine&) {}
 void bot_fino_1_Click(Machine&) {}
 void al_set(Machine&, int) {}
 void al_set_addtipo(Machine&) {}
