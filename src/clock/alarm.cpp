@@ -1,0 +1,261 @@
+#include <string>
+
+#include "clock/clock.h"
+#include "clock/internal.h"
+#include "core/machine.h"
+#include "core/text.h"
+#include "display/display.h"
+#include "sound/sound.h"
+
+namespace vz {
+
+namespace {
+
+constexpr double kStepSpacingMs = 190;
+constexpr double kSetModeLimitS = 240;
+constexpr double kBellHeldMs = 750;
+
+int draw(Machine& m, int n) {
+  return static_cast<int>(m.host.random() * n);
+}
+
+bool coin(Machine& m) {
+  return draw(m, 2) == 1;
+}
+
+// Path positions first..last hold nobody.
+bool path_empty(const TipoStates& t, int first, int last) {
+  for (int k = first; k <= last; ++k) {
+    if (t[k] != 0) return false;
+  }
+  return true;
+}
+
+void put_on_path(Machine& m, int k) {
+  m.engine.tipo_state[k] = 1;
+  m.scene.tipo[k].show();
+}
+
+void clear_path(Machine& m, int k) {
+  m.engine.tipo_state[k] = 0;
+  m.scene.tipo[k].hide();
+}
+
+// The window slots: -1 upper (tip_bal(1)), -2 lower (tip_bal(2)).
+Sprite& balcony(Machine& m, int slot) {
+  return m.scene.tip_bal[-slot];
+}
+
+void leave_balcony(Machine& m, int slot, int to) {
+  m.engine.tipo_state[slot] = 0;
+  balcony(m, slot).hide();
+  put_on_path(m, to);
+}
+
+void swing_bell(Machine& m, int picture) {
+  m.host.do_events();
+  m.scene.bombero.pic = m.display.banks.i_bombe[picture];
+  m.host.do_events();
+}
+
+}  // namespace
+
+void bot_fino_1_Click(Machine& m) {
+  ClockState& c = m.clock;
+  EngineState& e = m.engine;
+  if (e.game_mode != 0 || m.records.recording_game != 0 || c.alarm_ringing != 0) return;
+  m.host.enable_timer(TimerId::tim_fuego, false);
+  m.scene.scores.visible = false;
+  do_blanc(m);
+  light_all_stretchers(m);
+  e.tipo_state.clear();
+  e.jumpers_out = 0;
+  c.alarm_step_ms = 0;
+  c.acl_state = 0;
+  c.alarm_set_mode = 1;
+  c.alarm_done = 0;
+  c.alarm_on = c.alarm_on == 1 ? 0 : 1;
+  const PictureBanks& b = m.display.banks;
+  m.scene.bombero.pic = c.alarm_on == 1 ? b.i_bombe[0] : b.i_bombe[4];
+  m.scene.bombero.show();
+  al_set(m, 0);
+}
+
+void al_set(Machine& m, int hm) {
+  ClockState& c = m.clock;
+  DisplayState& d = m.display;
+  if (m.host.monotonic_ms() - c.alarm_step_ms < kStepSpacingMs) return;
+  if (hm == 2) ++c.alarm_minute;
+  if (hm == 1) ++c.alarm_hour;
+  if (c.alarm_minute > 59) {
+    ++c.alarm_hour;
+    c.alarm_minute = 0;
+  }
+  if (c.alarm_hour > 23) c.alarm_hour = 0;
+  int h = c.alarm_hour;
+  d.disp_ampm = "AM";
+  if (c.alarm_hour > 11) {
+    d.disp_ampm = "PM";
+    h -= 12;
+  }
+  if (h < 1 || h > 12) h = 12;
+  d.disp_digits = zero_pad(h, 2) + ":" + zero_pad(c.alarm_minute, 2);
+  show_time(m, d.disp_digits, d.disp_ampm);
+  if (hm != 0) {
+    al_set_addtipo(m);
+    al_set_move(m);
+  }
+  c.alarm_step_ms = m.host.monotonic_ms();
+  c.alarm_set_stamp = m.host.seconds_since_midnight();
+  if (!m.host.timer_enabled(TimerId::tim_fin_inalset)) {
+    m.host.enable_timer(TimerId::tim_fin_inalset, true);
+  }
+}
+
+void al_set_addtipo(Machine& m) {
+  EngineState& e = m.engine;
+  TipoStates& t = e.tipo_state;
+  m.host.reseed_from_time();
+  int d = 3;
+  if (e.jumpers_out < 1) {
+    e.spawn_hold = 0;
+    e.force_low_slot = 1;
+  } else {
+    d = 1 + draw(m, e.jumpers_out < 2 ? 3 : 7);
+    e.force_low_slot = 0;
+    if (!(draw(m, 6) == 2 && e.jumpers_out < 4)) return;
+  }
+  if (d < 2) d = 2;
+  const bool heads = coin(m);
+  if (t[-2] == 0 && (heads || e.force_low_slot == 1) && (t[-1] == 0 || (d > 4 && t[-1] < 3))) {
+    t[-2] = d;
+    balcony(m, -2).show();
+  } else if (t[-1] == 0 && e.jumpers_out < 3) {
+    t[-1] = 2;
+    balcony(m, -1).show();
+  } else {
+    return;
+  }
+  ++e.jumpers_out;
+}
+
+void al_set_move(Machine& m) {
+  EngineState& e = m.engine;
+  TipoStates& t = e.tipo_state;
+  if (t[21] != 0) {
+    clear_path(m, 21);
+    --e.jumpers_out;  // into the ambulance
+  }
+  for (int i = 20; i >= 1; --i) {
+    if (t[i] > 0) {
+      clear_path(m, i);
+      put_on_path(m, i + 1);
+    }
+  }
+  if (t[-1] == 1) {
+    if (e.jumpers_out < 4 && path_empty(t, 1, 2)) {
+      leave_balcony(m, -1, 1);
+    } else {
+      t[-1] = 2;
+    }
+  }
+  if (t[-2] == 1) {
+    const bool heads = coin(m);
+    if ((path_empty(t, 1, 4) && e.jumpers_out < 4) ||
+        (heads && t[1] != 0 && path_empty(t, 2, 4) && e.jumpers_out < 3)) {
+      leave_balcony(m, -2, 3);
+    } else {
+      t[-2] = 2;
+    }
+  }
+  if (t[-1] > 1) --t[-1];
+  if (t[-2] > 1) --t[-2];
+}
+
+void tim_fin_inalset_Timer(Machine& m) {
+  const ClockState& c = m.clock;
+  if (c.alarm_set_mode != 1 || m.engine.game_mode != 0 || c.acl_state != 0) {
+    m.host.enable_timer(TimerId::tim_fin_inalset, false);
+    return;
+  }
+  if (seconds_since(m, c.alarm_set_stamp) > kSetModeLimitS) {
+    m.host.enable_timer(TimerId::tim_fin_inalset, false);
+    press_time(m);
+  }
+}
+
+void save_alarm(Machine& m) {
+  const ClockState& c = m.clock;
+  m.host.enable_timer(TimerId::tim_fin_inalset, false);
+  const SettingWrite writes[] = {
+      {"Alarm", "Hora", std::to_string(c.alarm_hour)},
+      {"Alarm", "Minuto", std::to_string(c.alarm_minute)},
+      {"Alarm", "Active", std::to_string(c.alarm_on)},
+  };
+  m.host.settings().save_all(writes);
+}
+
+void ver_alarm(Machine& m) {
+  const ClockState& c = m.clock;
+  if (c.acl_state == 1) return;
+  if (is_alarm_minute(m) && c.alarm_ringing == 0 && c.alarm_done == 0) {
+    m.host.do_events();
+    do_alarm(m);
+  }
+}
+
+void do_alarm(Machine& m) {
+  ClockState& c = m.clock;
+  Scene& s = m.scene;
+  if (m.shell.device_started != 1) return;
+  c.alarm_done = 1;
+  c.alarm_ringing = 1;
+  s.scores.visible = false;
+  s.bombero.show();
+  swing_bell(m, 0);
+  while (is_alarm_minute(m)) {
+    m.host.wait_quiet(kBellHeldMs);
+    swing_bell(m, 1);
+    if (c.alarm_ringing == 0) break;
+    if (m.engine.game_mode == 0) snd_alarm(m);
+    m.host.do_events();
+    // A button handled just now may have ended the ring; ACL's display must stay whole.
+    if (c.alarm_ringing == 0) break;
+    s.bombero.pic = m.display.banks.i_bombe[0];
+    mueve_fuego(m);
+    if (c.time_mode == 1) demo(m);
+    m.host.do_events();
+    if (c.alarm_ringing == 0) break;
+  }
+  if (c.acl_state == 0) {
+    ver_bombero(m);
+  } else {
+    s.bombero.pic = m.display.banks.i_bombe[2];
+  }
+  c.alarm_ringing = 0;
+  if (m.engine.game_mode == 0 && c.acl_state == 0 && c.time_mode == 1) mostrar_hora(m);
+}
+
+void ver_alarm_ingame(Machine& m) {
+  ClockState& c = m.clock;
+  Sprite& f = m.scene.bombero;
+  const PictureBanks& b = m.display.banks;
+  if (c.acl_state == 1) return;
+  const bool now = is_alarm_minute(m);
+  // Once its minute is over the alarm may ring again, on the next day.
+  if (!now) c.alarm_done = 0;
+  if (!now || c.alarm_done != 0) {
+    ver_bombero(m);
+    return;
+  }
+  f.show();
+  if (f.pic == b.i_bombe[0]) {
+    f.pic = b.i_bombe[1];
+  } else {
+    f.pic = b.i_bombe[0];
+    m.host.do_events();
+  }
+  m.host.do_events();
+}
+
+}  // namespace vz

@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "clock/clock.h"
+#include "display/display.h"
+#include "shell/shell.h"
+#include "tests/core/clock_fixture.h"
+
+namespace vz::test {
+namespace {
+
+// --- Stepping the alarm ---------------------------------------------------------------------
+
+struct StepCase {
+  int hour, minute, hm;
+  int hour_after, minute_after;
+  const char* digits;  // the three right-hand positions
+  bool leading_one, pm;
+};
+
+class AlarmStepTest : public ClockTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(AlarmStepTest, StepsAndShowsTheAlarmTime) {
+  const StepCase& c = GetParam();
+  store_alarm(c.hour, c.minute, 0);
+  boot_at(10, 0, 0);
+  click(1500, DeviceButton::alarm);
+  host.at(1800, [&] { al_set(m, c.hm); });
+  host.run_until(1900);
+  EXPECT_EQ(m.clock.alarm_hour, c.hour_after);
+  EXPECT_EQ(m.clock.alarm_minute, c.minute_after);
+  EXPECT_EQ(digits(), c.digits);
+  EXPECT_EQ(m.scene.digit[0].visible, c.leading_one);
+  const PictureBanks& b = m.display.banks;
+  EXPECT_EQ(m.scene.ampm.pic, c.pm ? b.i_ampm[1] : b.i_ampm[0]);
+  EXPECT_EQ(m.display.disp_ampm, c.pm ? "PM" : "AM");
+  // A step also moves the animation on; showing alone does not.
+  EXPECT_EQ(m.engine.jumpers_out > 0, c.hm != 0);
+}
+
+std::string step_name(const ::testing::TestParamInfo<StepCase>& info) {
+  const char* const kinds[] = {"Show", "Hour", "Minute"};
+  const StepCase& c = info.param;
+  return kinds[c.hm] + std::string("From") + std::to_string(c.hour) + "h" +
+         std::to_string(c.minute);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, AlarmStepTest,
+                         ::testing::Values(StepCase{7, 59, 2, 8, 0, "800", false, false},
+                                           StepCase{23, 59, 2, 0, 0, "200", true, false},
+                                           StepCase{23, 10, 1, 0, 10, "210", true, false},
+                                           StepCase{11, 0, 1, 12, 0, "200", true, true},
+                                           StepCase{12, 0, 1, 13, 0, "100", false, true},
+                                           StepCase{9, 58, 2, 9, 59, "959", false, false},
+                                           StepCase{0, 0, 0, 0, 0, "200", true, false},
+                                           StepCase{22, 30, 0, 22, 30, "030", true, true}),
+                         step_name);
+
+TEST_F(ClockTest, StepsComeAtLeast190MsApart) {
+  store_alarm(6, 0, 0);
+  boot_at(10, 0, 0);
+  click(1500, DeviceButton::alarm);  // shows the alarm time: that counts as a step
+  const std::pair<double, int> steps[] = {
+      {1600, 0},  // 100 ms after
+      {1690, 1},  // 190 ms after
+      {1800, 1},  // 110 ms after the step
+      {1879, 1},  // 189 ms after
+      {1880, 2},  // 190 ms after
+  };
+  for (const auto& [t, expected] : steps) {
+    host.at(t, [&] { al_set(m, 2); });
+    host.run_until(t);
+    EXPECT_EQ(m.clock.alarm_minute, expected) << "at " << t;
+  }
+  // A release clears the stamp: the next press steps at once.
+  host.at(1900, [&] {
+    m.clock.alarm_step_ms = 0;
+    al_set(m, 2);
+  });
+  host.run_until(1900);
+  EXPECT_EQ(m.clock.alarm_minute, 3);
+}
+
+TEST_F(ClockTest, AlarmSetTogglesTheAlarmAndStoresItOnlyWhenLeft) {
+  store_alarm(6, 45, 1);
+  boot_at(10, 0, 0);
+  click(1500, DeviceButton::alarm);
+  host.run_until(1600);
+  EXPECT_EQ(m.clock.alarm_on, 0);
+  EXPECT_EQ(m.clock.alarm_set_mode, 1);
+  EXPECT_EQ(bombero_picture(), 4);
+  EXPECT_FALSE(host.timer_enabled(TimerId::tim_fuego));
+  host.at(1800, [&] { al_set(m, 2); });
+  host.run_until(1900);
+  ASSERT_GT(m.engine.jumpers_out, 0);  // someone of the animation is out
+
+  // Pressed again: armed as before, the animation gone, the stepped time kept.
+  click(2100, DeviceButton::alarm);
+  host.run_until(2200);
+  EXPECT_EQ(m.clock.alarm_on, 1);
+  EXPECT_EQ(bombero_picture(), 0);
+  EXPECT_TRUE(lit_tipos().empty());
+  EXPECT_FALSE(m.scene.tip_bal[1].visible);
+  EXPECT_FALSE(m.scene.tip_bal[2].visible);
+  EXPECT_EQ(m.engine.jumpers_out, 0);
+  EXPECT_EQ(m.display.disp_digits, "06:46");
+  EXPECT_EQ(host.store().get("Alarm", "Minuto"), "45");
+
+  tap(2500, DeviceButton::time);
+  host.run_until(2700);
+  EXPECT_EQ(m.clock.alarm_set_mode, 0);
+  EXPECT_EQ(host.store().get("Alarm", "Hora"), "6");
+  EXPECT_EQ(host.store().get("Alarm", "Minuto"), "46");
+  EXPECT_EQ(host.store().get("Alarm", "Active"), "1");
+  EXPECT_EQ(m.display.disp_digits, "10:00");
+  EXPECT_EQ(bombero_picture(), 3);
+}
+
+struct Busy {
+  const char* name;
+  int game_mode, recording_game, alarm_ringing;
+};
+
+class AlarmSetIgnoredTest : public ClockTest, public ::testing::WithParamInterface<Busy> {};
+
+TEST_P(AlarmSetIgnoredTest, DoesNothing) {
+  const Busy& c = GetParam();
+  store_alarm(6, 45, 1);
+  boot_at(10, 0, 0);
+  host.run_until(1400);
+  m.engine.game_mode = c.game_mode;
+  m.records.recording_game = c.recording_game;
+  m.clock.alarm_ringing = c.alarm_ringing;
+  click(1500, DeviceButton::alarm);
+  host.run_until(1600);
+  EXPECT_EQ(m.clock.alarm_set_mode, 0);
+  EXPECT_EQ(m.clock.alarm_on, 1);
+  EXPECT_TRUE(host.timer_enabled(TimerId::tim_fuego));
+}
+
+INSTANTIATE_TEST_SUITE_P(Situations, AlarmSetIgnoredTest,
+                         ::testing::Values(Busy{"Game", 1, 0, 0}, Busy{"Recording", 0, 1, 0},
+                                           Busy{"Ringing", 0, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- The ALARM set animation -------------------------------------------------------------------
+
+TEST_F(ClockTest, FirstAnimationJumperWaitsOnTheLowerBalcony) {
+  boot_at(10, 0, 0);
+  for (double coin : {0.0, 0.9}) {
+    host.push_random({coin});
+    host.at(host.now() + 100, [&] {
+      m.engine.tipo_state.clear();
+      m.engine.jumpers_out = 0;
+      do_blanc(m);
+      al_set_addtipo(m);
+    });
+    host.run_for(200);
+    EXPECT_EQ(m.engine.tipo_state[-2], 3) << "coin " << coin;
+    EXPECT_EQ(m.engine.tipo_state[-1], 0);
+    EXPECT_TRUE(m.scene.tip_bal[2].visible);
+    EXPECT_EQ(m.engine.jumpers_out, 1);
+  }
+}
+
+TEST_F(ClockTest, AnimationNeverHasMoreThanFourJumpersOut) {
+  boot_at(10, 0, 0);
+  click(1000, DeviceButton::alarm);
+  int most = 0;
+  bool counted_right = true;
+  for (int i = 0; i < 2000; ++i) {
+    host.at(1200 + i * 200, [&, i] {
+      al_set(m, 1 + i % 2);
+      int lit = static_cast<int>(lit_tipos().size());
+      for (int k = 1; k <= 2; ++k) lit += m.scene.tip_bal[k].visible;
+      most = std::max(most, lit);
+      counted_right = counted_right && lit == m.engine.jumpers_out;
+    });
+  }
+  host.run_until(1200 + 2000 * 200);
+  EXPECT_EQ(m.clock.alarm_set_mode, 1);
+  EXPECT_TRUE(counted_right);
+  EXPECT_GE(most, 3);
+  EXPECT_LE(most, 4);
+}
+
+// --- Ringing -----------------------------------------------------------------------------------
+
+struct LeaveCase {
+  const char* name;
+  int steps;  // minute steps from 7:58, made at 7:58
+  bool rings_at_759;
+};
+
+class AlarmLeaveTest : public ClockTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(AlarmLeaveTest, SetWithTimeRingsOnlyInALaterMinute) {
+  const LeaveCase& c = GetParam();
+  store_alarm(7, 58, 0);
+  boot_at(7, 58, 10);
+  click(1000, DeviceButton::alarm);
+  for (int i = 0; i < c.steps; ++i) host.at(1300 + i * 300, [&] { al_set(m, 2); });
+  tap(3000, DeviceButton::time);
+  EXPECT_FALSE(run_until_seen([&] { return ringing(); }, when(7, 59, 0) - 1));
+  EXPECT_EQ(run_until_seen([&] { return ringing(); }, when(8, 0, 0)), c.rings_at_759);
+}
+
+INSTANTIATE_TEST_SUITE_P(Minutes, AlarmLeaveTest,
+                         ::testing::Values(LeaveCase{"CurrentMinute", 0, false},
+                                           LeaveCase{"NextMinute", 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClockTest, RingSwingsTheBellForTheRestOfTheMinute) {
+  store_alarm(7, 59, 1);
+  boot_at(7, 58, 50);
+  ASSERT_TRUE(run_until_seen([&] { return ringing(); }, when(7, 59, 1)));
+  EXPECT_GE(host.now(), when(7, 59, 0));
+  std::set<int> pictures;
+  while (host.now() < when(7, 59, 59)) {
+    host.run_for(100);
+    pictures.insert(bombero_picture());
+    ASSERT_TRUE(ringing()) << "stopped at " << host.now();
+  }
+  // The lowered bell (1) shows while the ring sound plays, which takes no time here.
+  EXPECT_TRUE(pictures.count(0));
+  for (int picture : pictures) EXPECT_TRUE(picture == 0 || picture == 1) << picture;
+  ASSERT_TRUE(run_until_seen([&] { return !ringing(); }, when(8, 0, 1)));
+  host.run_for(10);
+  EXPECT_EQ(bombero_picture(), 3);
+  EXPECT_EQ(m.display.disp_digits, "08:00");
+}
+
+TEST_F(ClockTest, TimeStopsTheRingForTheRestOfTheMinute) {
+  store_alarm(7, 59, 1);
+  boot_at(7, 58, 50);
+  ASSERT_TRUE(run_until_seen([&] { return ringing(); }, when(7, 59, 2)));
+  tap(when(7, 59, 10), DeviceButton::time);
+  EXPECT_TRUE(run_until_seen([&] { return !ringing(); }, when(7, 59, 12)));
+  host.run_until(when(7, 59, 12));
+  EXPECT_EQ(m.display.disp_digits, "07:59");
+  EXPECT_EQ(bombero_picture(), 3);
+  EXPECT_FALSE(run_until_seen([&] { return ringing(); }, when(8, 0, 30)));
+}
+
+TEST_F(ClockTest, NothingRingsUnderTheStartPicture) {
+  store_alarm(7, 59, 1);
+  boot_at(7, 58, 50, false);
+  EXPECT_FALSE(run_until_seen([&] { return ringing(); }, when(7, 59, 30)));
+  host.at(when(7, 59, 30), [&] { box_Click(m); });
+  EXPECT_TRUE(run_until_seen([&] { return ringing(); }, when(7, 59, 31.1)));
+}
+
+TEST_F(ClockTest, DuringAGameTheBellSwingsSilentlyAndTheRingFollows) {
+  store_alarm(7, 59, 1);
+  boot_at(7, 58, 50);
+  host.at(when(7, 58, 55), [&] {
+    start_game(m);
+    m.clock.alarm_done = 1;  // left over from a ring on an earlier day
+  });
+  // The game loop's passes, each checking the alarm.
+  std::vector<std::pair<double, int>> passes;
+  for (double s = 56; s < 80; s += 0.6) {
+    host.at(when(7, 58, s), [&] {
+      ver_alarm_ingame(m);
+      passes.emplace_back(host.now(), bombero_picture());
+    });
+  }
+  host.run_until(when(7, 59, 20));
+  std::set<int> before, during;
+  for (const auto& [t, picture] : passes) (t < when(7, 59, 0) ? before : during).insert(picture);
+  EXPECT_EQ(before, std::set<int>{-1});
+  EXPECT_EQ(during, (std::set<int>{0, 1}));
+  EXPECT_EQ(m.clock.alarm_done, 0);
+  EXPECT_FALSE(ringing());
+
+  host.at(when(7, 59, 20), [&] { end_game(m); });
+  EXPECT_TRUE(run_until_seen([&] { return ringing(); }, when(7, 59, 21.1)));
+}
+
+TEST_F(ClockTest, TheAlarmRingsAgainTheNextDay) {
+  store_alarm(7, 59, 1);
+  boot_at(7, 58, 50);
+  ASSERT_TRUE(run_until_seen([&] { return ringing(); }, when(7, 59, 2)));
+  tap(when(7, 59, 5), DeviceButton::time);
+  ASSERT_TRUE(run_until_seen([&] { return !ringing(); }, when(7, 59, 7)));
+  // A day later, the clock having run all the while.
+  EXPECT_FALSE(run_until_seen([&] { return ringing(); }, when(7, 59, 0, 1) - 1, 60'000));
+  EXPECT_TRUE(run_until_seen([&] { return ringing(); }, when(7, 59, 1, 1)));
+}
+
+// ACL pressed while the ring sound plays: the ring ends and the ACL display stays whole.
+TEST_F(ClockTest, AclDuringTheRingKeepsEverySegmentLit) {
+  host.store().set("Setup", "Extended HiScore", "0");
+  store_alarm(7, 59, 1);
+  boot_at(7, 58, 50);
+  ASSERT_TRUE(run_until_seen([&] { return ringing(); }, when(7, 59, 1)));
+  // The bell is lowered 750 ms into the ring and the ring sound starts.
+  click(host.now() + 760, DeviceButton::acl);
+  ASSERT_TRUE(run_until_seen([&] { return !ringing(); }, when(7, 59, 10)));
+  host.run_for(1000);
+  EXPECT_EQ(m.clock.acl_state, 1);
+  EXPECT_EQ(bombero_picture(), 2);
+  EXPECT_EQ(m.scene.s_fuego.pic, m.display.banks.i_fuego[8]);
+  for (int k = 1; k <= 3; ++k) EXPECT_TRUE(stretcher_at(k));
+  EXPECT_EQ(lit_tipos().size(), 21u);
+  EXPECT_TRUE(m.scene.tip_bal[1].visible && m.scene.tip_bal[2].visible);
+}
+
+}  // namespace
+}  // namespace vz::test
