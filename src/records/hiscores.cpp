@@ -112,7 +112,6 @@ void insert_into(Machine& m, int game) {
   if (m.records.ext_hiscores != 1 || m.clock.acl_state != 0) return;
   fill_scoretable(m, game);
   ScoreScreen& s = m.scene.scores;
-  s.extra_row_visible = false;
   if (rank == 0) {
     s.points[6] = std::to_string(score);
     s.extra_row_visible = true;
