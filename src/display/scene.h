@@ -56,17 +56,24 @@ struct Sprite {
   bool operator==(const Sprite&) const = default;
 };
 
-// The high-score overlay: a panel with labels and seven cover bars.
+// The high-score overlay: a panel with labels and seven cover bars. Places are
+// relative to the panel.
 struct ScoreScreen {
   static constexpr Rect kRect{120, 66, 204, 129};
+  // The cover bars keep their tops and width; they shrink from the bottom and are
+  // painted in the panel's own colour, above the labels.
+  static constexpr std::array<int, 7> kBarTop{20, 37, 49, 61, 73, 85, 97};
+  static constexpr int kBarWidth = 145;
+  static constexpr std::uint8_t kPanelRgb[3] = {48, 47, 64};
+
   bool visible = false;
   std::string title;
   std::array<std::string, 7> names;   // [1..5]
   std::array<std::string, 7> points;  // [1..6]; [6] is the extra row
   bool extra_row_visible = false;
-  std::array<bool, 7> underlined{};   // rank rows [1..5]: number, name and score labels
-  std::array<bool, 7> bar_visible{};  // cover bars [0..6]
-  std::array<double, 7> bar_height{};
+  std::array<bool, 7> underlined{};    // rank rows [1..5]: number, name and score labels
+  std::array<bool, 7> bar_visible{};   // cover bars [0..6]
+  std::array<double, 7> bar_height{};  // px, in steps of a third of a pixel
   std::array<int, 7> bar_left{};
   bool operator==(const ScoreScreen&) const = default;
 };

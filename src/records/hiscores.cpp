@@ -1,0 +1,304 @@
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/machine.h"
+#include "core/text.h"
+#include "records/joystick_pause.h"
+#include "records/records.h"
+#include "records/stamp.h"
+#include "shell/settings.h"
+
+namespace vz {
+
+namespace {
+
+constexpr const char* kEmptyName = "...";
+constexpr const char* kUnknownName = "???";
+// Seven characters: no typed name can be taken for the entry being placed.
+constexpr const char* kCurrentName = "CURRENT";
+// The stamp of a rank whose score is 0.
+const std::string kZeroStamp = "0";
+
+ScoreTable& table_of(Machine& m, int game) {
+  return game == 1 ? m.records.ext_a : m.records.ext_b;
+}
+
+int& hiscore_of(Machine& m, int game) {
+  return game == 1 ? m.records.hiscore_a : m.records.hiscore_b;
+}
+
+SettingWrite write_of(const KeyDef& def, int n, std::string value) {
+  return SettingWrite{std::string(def.section), key_name(def, n), std::move(value)};
+}
+
+void save_key(Machine& m, const KeyDef& def, const std::string& value) {
+  save_setting(m, std::string(def.section), key_name(def), value);
+}
+
+void clear_table(ScoreTable& t) {
+  for (int r = 1; r <= 5; ++r) {
+    t.score[r] = 0;
+    t.name[r] = kEmptyName;
+  }
+}
+
+// A table whose rank-1 score beats the standard high score still shows as the best.
+void raise_hiscores(Machine& m) {
+  RecordsState& r = m.records;
+  if (r.ext_a.score[1] > r.hiscore_a) r.hiscore_a = r.ext_a.score[1];
+  if (r.ext_b.score[1] > r.hiscore_b) r.hiscore_b = r.ext_b.score[1];
+}
+
+// All thirty table keys at once, rank by rank.
+void write_tables(Machine& m) {
+  const ScoreTable& a = m.records.ext_a;
+  const ScoreTable& b = m.records.ext_b;
+  std::vector<SettingWrite> writes;
+  for (int r = 1; r <= 5; ++r) {
+    writes.push_back(write_of(keys::ext_score_a, r, std::to_string(a.score[r])));
+    writes.push_back(write_of(keys::ext_score_b, r, std::to_string(b.score[r])));
+    writes.push_back(write_of(keys::ext_name_a, r, a.name[r]));
+    writes.push_back(write_of(keys::ext_name_b, r, b.name[r]));
+    writes.push_back(write_of(keys::ext_stamp_a, r, a.stamp[r]));
+    writes.push_back(write_of(keys::ext_stamp_b, r, b.stamp[r]));
+  }
+  m.host.settings().save_all(writes);
+}
+
+bool table_damaged(const ScoreTable& t, int game) {
+  for (int r = 1; r <= 5; ++r) {
+    if (t.score[r] != 0 && t.stamp[r] != rank_stamp(game, r, t.name[r], t.score[r])) return true;
+  }
+  return false;
+}
+
+// A score equal to one in the table goes below it; 0 never enters.
+void place_score(ScoreTable& t, int score) {
+  t.score[6] = score;
+  t.name[6] = kCurrentName;
+  int j = 6, i = 5;
+  while (t.score[j] > t.score[i]) {
+    std::swap(t.score[j], t.score[i]);
+    std::swap(t.name[j], t.name[i]);
+    if (i > 1) {
+      --j;
+      --i;
+    }
+  }
+}
+
+int current_rank(const ScoreTable& t) {
+  for (int r = 1; r <= 5; ++r) {
+    if (t.name[r] == kCurrentName) return r;
+  }
+  return 0;
+}
+
+// The recording of `game`'s result into its table, with the name and the screen.
+void insert_into(Machine& m, int game) {
+  ScoreTable& t = table_of(m, game);
+  const int score = m.engine.score;
+  place_score(t, score);
+  m.host.do_events();
+  const int rank = current_rank(t);
+  if (rank != 0) {
+    ask_name(m);
+    t.name[rank] = m.records.entered_name;
+    calc_stamps(m);
+    write_tables(m);
+  }
+  if (m.records.ext_hiscores != 1 || m.clock.acl_state != 0) return;
+  fill_scoretable(m, game);
+  ScoreScreen& s = m.scene.scores;
+  if (rank == 0) {
+    s.points[6] = std::to_string(score);
+    s.extra_row_visible = true;
+  } else {
+    s.underlined[rank] = true;
+  }
+  display_scorescreen(m);
+}
+
+}  // namespace
+
+void load_hiscores(Machine& m) {
+  RecordsState& r = m.records;
+  SettingsStore& store = m.host.settings();
+  r.tables_missing = 0;
+  for (int n = 1; n <= 5; ++n) {
+    r.ext_a.score[n] = read_int(store, keys::ext_score_a, n);
+    r.ext_b.score[n] = read_int(store, keys::ext_score_b, n);
+    r.ext_a.name[n] = read_name(store, keys::ext_name_a, n);
+    r.ext_b.name[n] = read_name(store, keys::ext_name_b, n);
+    r.ext_a.stamp[n] = read_text(store, keys::ext_stamp_a, n);
+    r.ext_b.stamp[n] = read_text(store, keys::ext_stamp_b, n);
+    if (r.ext_a.stamp[n].empty() && r.ext_b.stamp[n].empty()) r.tables_missing = 1;
+    for (ScoreTable* t : {&r.ext_a, &r.ext_b}) {
+      if (t->stamp[n].empty() || t->score[n] == 0) t->stamp[n] = kZeroStamp;
+    }
+  }
+  check_stamps(m);
+  r.hiscore_a = read_int(store, keys::hiscore_a);
+  r.hiscore_b = read_int(store, keys::hiscore_b);
+  if (r.ext_hiscores == 1) raise_hiscores(m);
+  if (r.tables_missing == 1) {
+    clear_table(r.ext_a);
+    clear_table(r.ext_b);
+    zero_hiscores(m);
+  }
+  r.tables_missing = 0;
+}
+
+void check_stamps(Machine& m) {
+  bool damaged = false;
+  for (int game : {1, 2}) {
+    ScoreTable& t = table_of(m, game);
+    if (!table_damaged(t, game)) continue;
+    clear_table(t);
+    damaged = true;
+  }
+  if (damaged) calc_stamps(m);
+}
+
+void calc_stamps(Machine& m) {
+  for (int game : {1, 2}) {
+    ScoreTable& t = table_of(m, game);
+    for (int r = 1; r <= 5; ++r) {
+      t.stamp[r] = t.score[r] == 0 ? kZeroStamp : rank_stamp(game, r, t.name[r], t.score[r]);
+    }
+  }
+}
+
+void save_hiscore(Machine& m) {
+  RecordsState& r = m.records;
+  // The game is taken once: ACL handled during the event breaks below clears
+  // recording_game, and the result must still land in its own table. With no
+  // game to record (ACL ran before this call) there is nothing to write.
+  const int game = r.recording_game;
+  if (r.restored_game != 1 && game != 0) {
+    if (m.engine.score_rolled == 1) m.engine.score = 999;
+    int& best = hiscore_of(m, game);
+    if (m.engine.score > best) {
+      best = m.engine.score;
+      save_key(m, game == 1 ? keys::hiscore_a : keys::hiscore_b, std::to_string(best));
+    }
+    m.host.do_events();
+    insert_into(m, game);
+  }
+  r.recording_game = 0;
+}
+
+void insert_hiscore(Machine& m) {
+  insert_into(m, m.records.recording_game);
+}
+
+void ask_name(Machine& m) {
+  RecordsState& r = m.records;
+  if (r.ext_hiscores == 0) {
+    r.entered_name = kUnknownName;
+    return;
+  }
+  const JoystickPause pause(m);
+  for (;;) {
+    const std::string answer = m.host.input_box("Please, type your name (three characters max.)",
+                                                "New high score!", kUnknownName);
+    if (answer.empty()) {
+      r.entered_name = kUnknownName;
+      return;
+    }
+    const std::string name = to_upper(first_chars(answer, 3));
+    if (name == kUnknownName) continue;
+    if (msgbox(m, "Is this correct? " + name, MsgIcon::question, MsgButtons::yes_no, MsgResult::no,
+               "Name confirmation:") == MsgResult::yes) {
+      r.entered_name = name;
+      return;
+    }
+  }
+}
+
+void fill_scoretable(Machine& m, int game) {
+  ScoreScreen& s = m.scene.scores;
+  const ScoreTable& t = table_of(m, game);
+  s.extra_row_visible = false;
+  s.title = game == 1 ? "Best Players (Game A)" : "Best Players (Game B)";
+  for (int r = 1; r <= 5; ++r) {
+    s.names[r] = t.name[r];
+    s.points[r] = std::to_string(t.score[r]);
+    s.underlined[r] = false;
+  }
+}
+
+void display_scorescreen(Machine& m) {
+  ScoreScreen& s = m.scene.scores;
+  m.records.scores_drawing = 1;
+  // Heights are counted in thirds of a pixel, so the steps add up exactly.
+  std::array<int, 7> thirds;
+  thirds.fill(13 * 3);
+  for (int b = 0; b <= 6; ++b) {
+    s.bar_left[b] = b <= 2 ? 28 : 20;
+    s.bar_visible[b] = true;
+  }
+  double opening_ms = 250;
+  if (m.display.menu_open == 1) {
+    thirds[0] = 4;
+    opening_ms = 50;
+  }
+  auto set_heights = [&] {
+    for (int b = 0; b <= 6; ++b) s.bar_height[b] = thirds[b] / 3.0;
+  };
+  set_heights();
+  s.visible = true;
+  m.host.do_events();
+  if (!s.visible) opening_ms = 10;
+  m.host.wait_quiet(opening_ms);
+  for (;;) {
+    if (!s.visible) {
+      thirds[0] = 1;
+      set_heights();
+    }
+    if (thirds[0] <= 4) break;
+    for (int& h : thirds) --h;
+    set_heights();
+    m.host.wait_quiet(20);
+    m.host.do_events();
+  }
+  s.bar_visible.fill(false);
+  m.records.scores_drawing = 0;
+}
+
+void mnu_score_Click(Machine& m) {
+  MenuItemState& item = m.display.chrome.mnu_score;
+  item.checked = !item.checked;
+  RecordsState& r = m.records;
+  r.ext_hiscores = item.checked ? 1 : 0;
+  if (r.ext_hiscores == 0) m.scene.scores.visible = false;
+  save_key(m, keys::ext_hiscore, std::to_string(r.ext_hiscores));
+  if (r.ext_hiscores == 1) raise_hiscores(m);
+}
+
+void Label7_Click(Machine& m) {
+  msgbox(m,
+         "This ranking screen doesn't exist in the real machine.\n\rYou can enable/disable this "
+         "extra feature by clicking the 'Options -> Extended high scores' menu.",
+         MsgIcon::information);
+}
+
+void zero_hiscores(Machine& m) {
+  m.records.hiscore_a = 0;
+  m.records.hiscore_b = 0;
+  m.host.settings().save_all(
+      std::array{write_of(keys::hiscore_a, 0, "0"), write_of(keys::hiscore_b, 0, "0")});
+}
+
+void reset_hiscores(Machine& m) {
+  for (ScoreTable* t : {&m.records.ext_a, &m.records.ext_b}) {
+    clear_table(*t);
+    for (int r = 1; r <= 5; ++r) t->stamp[r] = kZeroStamp;
+  }
+  zero_hiscores(m);
+  write_tables(m);
+}
+
+}  // namespace vz
