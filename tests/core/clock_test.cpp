@@ -304,8 +304,8 @@ TEST_P(AclQuestionTest, AsksOnlyWithExtendedTables) {
   EXPECT_EQ(m.clock.acl_state, 1);
   EXPECT_EQ(m.records.recording_game, 0);
   EXPECT_EQ(m.display.disp_digits, "12:00");
-  // The best extended score becomes the standard high score again.
-  EXPECT_EQ(m.records.hiscore_a, c.ext == 1 ? 150 : 0);
+  // A kept table's best score becomes the standard high score again; "Yes" empties it.
+  EXPECT_EQ(m.records.hiscore_a, c.ext == 1 && c.answer == MsgResult::no ? 150 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, AclQuestionTest,
