@@ -1,0 +1,7 @@
+#include "dialogs/menu.h"
+
+namespace vz {
+
+void open_popup_menu(Machine&) {}
+
+}  // namespace vz
