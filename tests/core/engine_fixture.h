@@ -22,8 +22,9 @@ constexpr double phase_at(int cycle, int phase) {
 class GameTest : public MachineTest {
  protected:
   // Boots, presses GAME A (1) or GAME B (2) at kPress and lets it go at kRelease;
-  // the game then runs inside that release.
+  // the game then runs inside that release. The extended high-score tables are off.
   void start_game(int game) {
+    host.store().set("Setup", "Extended HiScore", "0");
     boot();
     const DeviceButton b = game == 1 ? DeviceButton::game_a : DeviceButton::game_b;
     press(kPress, b);

@@ -19,6 +19,7 @@ TEST_F(ScoreTest, PaceFollowsTheScore) {
   boot();
   std::vector<EngineState> after(1002);
   at(1000, [&] {
+    host.enable_timer(TimerId::tim_fuego, false);  // as during a game
     m.sound.sound_on = 0;
     EngineState& e = m.engine;
     e.score = e.score_rolled = e.accel_on = e.spawn_hold = 0;
@@ -75,6 +76,7 @@ TEST_P(BonusTest, BlinksNineTimesAndRestoresTheLives) {
   host.set_sound_length("lk-vbl4.DAT", kBlink);
   boot();
   at(kT, [&] {
+    host.enable_timer(TimerId::tim_fuego, false);  // as during a game
     m.engine.score = c.score_before;
     m.engine.lives = c.lives;
     m.scene.miss.visible = c.lives < 3;

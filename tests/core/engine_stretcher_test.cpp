@@ -19,12 +19,13 @@ struct PairCase {
 
 class PairRulesTest : public GameTest, public ::testing::WithParamInterface<PairCase> {};
 
-// Outside a game, with the clock face off, the stretcher moves freely.
+// After a game the stretcher moves freely until the clock face comes back.
 TEST_P(PairRulesTest, MovesOnePlacePerAcceptedPress) {
   const PairCase c = GetParam();
   boot();
   at(50, [&] {
     m.clock.time_mode = 0;
+    m.clock.game_over_at = host.seconds_since_midnight();
     place_stretcher(c.from);
   });
   double t = 100;

@@ -13,10 +13,13 @@ constexpr int kEsc = 27, kQ = 81, kP = 80, kCursorLeft = 37, kCursorRight = 39, 
 
 class KeyboardTest : public MachineTest {
  protected:
-  // Started, with the clock face off so that the stretcher moves (from the middle).
+  // Started and as after a game, when the stretcher moves (from the middle).
   void boot_free() {
     boot();
-    host.at(10, [this] { m.clock.time_mode = 0; });
+    host.at(10, [this] {
+      m.clock.time_mode = 0;
+      m.clock.game_over_at = host.seconds_since_midnight();
+    });
     host.run_until(20);
   }
 };
