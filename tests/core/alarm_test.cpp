@@ -229,7 +229,8 @@ TEST_F(ClockTest, RingSwingsTheBellForTheRestOfTheMinute) {
   // The lowered bell (1) shows while the ring sound plays, which takes no time here.
   EXPECT_TRUE(pictures.count(0));
   for (int picture : pictures) EXPECT_TRUE(picture == 0 || picture == 1) << picture;
-  ASSERT_TRUE(run_until_seen([&] { return !ringing(); }, when(8, 0, 1)));
+  // The turn under way when the minute ends (0.75 s and the ring sound) finishes first.
+  ASSERT_TRUE(run_until_seen([&] { return !ringing(); }, when(8, 0, 2)));
   host.run_for(10);
   EXPECT_EQ(bombero_picture(), 3);
   EXPECT_EQ(m.display.disp_digits, "08:00");

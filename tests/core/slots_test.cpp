@@ -52,8 +52,11 @@ class SlotTest : public MachineTest {
     host.run_until(10);
   }
 
-  // A game in progress, put in place between runs.
+  // A game in progress, put in place between runs (the clock side stands still
+  // during a game, as a game press leaves it).
   void running(const SlotFields& f) {
+    m.clock.time_mode = 0;
+    host.enable_timer(TimerId::tim_fuego, false);
     EngineState& e = m.engine;
     e.game_mode = f.game_mode;
     e.score = f.score;
@@ -95,7 +98,7 @@ class SlotTest : public MachineTest {
 struct RoundTrip {
   const char* label;
   SlotFields saved;
-  SlotFields loaded;  // what the slot gives back: step and acceleration rounded
+  SlotFields loaded;  // after the load: rounded by the slot, then paced by the point put back
   int lit_angels;     // angel(1..n) lit after the load
   friend void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.label; }
 };
@@ -125,7 +128,8 @@ TEST_P(SlotRoundTrip, LoadsIntoAnotherRunningGame) {
   EXPECT_DOUBLE_EQ(e.step_ms, f.step_ms);
   EXPECT_DOUBLE_EQ(e.accel_ms, f.accel_ms);
   EXPECT_EQ(e.accel_on, f.accel_on);
-  EXPECT_EQ(e.jumpers_out, 0);
+  // The miss sequence of a game stored with no life left counts one jumper fewer.
+  EXPECT_EQ(e.jumpers_out, f.lives == 0 ? -1 : 0);
   for (int k = TipoStates::kFirst; k <= TipoStates::kLast; ++k) EXPECT_EQ(e.tipo_state[k], 0);
   EXPECT_TRUE(lit_tipos().empty());
   EXPECT_EQ(m.scene.sgame[1].visible, f.game_mode == 1);
@@ -134,16 +138,18 @@ TEST_P(SlotRoundTrip, LoadsIntoAnotherRunningGame) {
   EXPECT_EQ(e.cami_pos, 1);
   EXPECT_TRUE(stretcher_at(1));
   EXPECT_FALSE(stretcher_at(3));
-  // add_point puts the last point back (and shows it).
-  EXPECT_THAT(e.score, AnyOf(Eq(f.score - 1), Eq(f.score)));
+  // add_point puts the last point back and shows it.
+  EXPECT_EQ(e.score, f.score);
+  EXPECT_EQ(digits(), (f.score < 10 ? "  " : f.score < 100 ? " " : "") + std::to_string(f.score));
   if (f.lives > 0) {
     EXPECT_EQ(e.game_mode, f.game_mode);
     EXPECT_EQ(e.lives, f.lives);
     for (int a = 1; a <= 3; ++a) EXPECT_EQ(m.scene.angel[a].visible, a <= c.lit_angels) << a;
   } else {
     // No life left: the miss sequence takes the one given back and ends the game.
-    EXPECT_TRUE((e.lives == 1 && e.game_mode == f.game_mode) || (e.lives == 0 && e.game_mode == 0))
-        << e.lives << " " << e.game_mode;
+    EXPECT_EQ(e.lives, 0);
+    EXPECT_EQ(e.game_mode, 0);
+    EXPECT_TRUE(m.scene.angel[3].visible);
   }
   // A restored game is never recorded.
   EXPECT_EQ(host.input_prompts.size(), 2u);  // the two choosers, no name dialog
@@ -154,9 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RoundTrip{"GameBWith57PointsAnd2Lives",
                   {2, 57, 2, 180.686, 0.666, 1, 0, 0},
-                  {2, 57, 2, 181, 1, 1, 0, 0},
+                  {2, 57, 2, 180, 1, 1, 0, 0},
                   1},
-        RoundTrip{"ScoreZero", {1, 0, 3, 200, 0.333, 0, 1, 0}, {1, 0, 3, 200, 0, 0, 1, 0}, 0},
+        RoundTrip{"ScoreZero", {1, 0, 3, 200, 0.333, 0, 1, 0}, {1, 0, 3, 200, 0, 0, 0, 0}, 0},
         RoundTrip{
             "RolledOneLife", {2, 999, 1, 100, 0.999, 0, 0, 1}, {2, 999, 1, 100, 1, 0, 0, 1}, 2},
         RoundTrip{"NoLifeLeft", {1, 12, 0, 196, 0.333, 1, 0, 0}, {1, 12, 0, 196, 0, 1, 0, 0}, 0}),

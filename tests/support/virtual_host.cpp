@@ -202,9 +202,10 @@ void VirtualHost::advance(double until, bool events) {
     double next = 0;
     const bool have = events && next_due(&next) && next < until;
     const double target = have ? std::max(next, now_) : until;
-    while (target > deadline_) {
+    if (target > deadline_) {
       now_ = std::max(now_, deadline_);
       park();
+      continue;  // the test may have scheduled something earlier meanwhile
     }
     if (!have) {
       now_ = std::max(now_, until);

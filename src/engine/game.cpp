@@ -1,0 +1,99 @@
+// GAME A and GAME B: the press prepares the screen and shows the game's best
+// score, the release resets the state and runs the game inside its handler.
+#include "clock/clock.h"
+#include "core/machine.h"
+#include "core/text.h"
+#include "display/display.h"
+#include "engine/engine.h"
+
+namespace vz {
+
+namespace {
+
+Sprite& button_of(Machine& m, int game) {
+  return game == 1 ? m.scene.bot_func_a : m.scene.bot_func_b;
+}
+
+int& down_flag(Machine& m, int game) {
+  return game == 1 ? m.engine.game_a_down : m.engine.game_b_down;
+}
+
+void game_press(Machine& m, int game) {
+  EngineState& e = m.engine;
+  ClockState& c = m.clock;
+  button_of(m, game).pic = m.display.banks.i_botfunc[1];
+  if (e.game_mode != 0 || m.records.recording_game != 0) return;
+  if (e.game_b_down != 0 || c.start_pending == 1 || e.game_a_down != 0) return;
+
+  c.demo_idx_cami = c.demo_idx_1 = c.demo_idx_2 = c.demo_idx_3 = 0;
+  c.game_over_at = kNoReturnPending;
+  m.host.enable_timer(TimerId::tim_fuego, false);
+  if (c.alarm_set_mode == 1) {
+    // The alarm does not ring in the very minute it was set to.
+    const LocalTime now = m.host.local_time();
+    if (zero_pad(now.hour, 2) + ":" + zero_pad(now.minute, 2) ==
+        zero_pad(c.alarm_hour, 2) + ":" + zero_pad(c.alarm_minute, 2)) {
+      c.alarm_done = 1;
+    }
+    save_alarm(m);
+    c.alarm_set_mode = 0;
+  }
+  c.alarm_ringing = 0;
+  c.acl_state = 0;
+  c.time_mode = 0;
+
+  do_blanc(m);
+  ver_bombero(m);
+  m.scene.sgame[game].show();
+  m.scene.sgame[3 - game].hide();
+  const int best = game == 1 ? m.records.hiscore_a : m.records.hiscore_b;
+  m.display.disp_digits = zero_pad(best, 3);
+  show_score(m, m.display.disp_digits);
+  m.scene.scores.visible = false;
+  e.cami_pos = 1;
+  mueve_cami(m);
+  down_flag(m, game) = 1;
+}
+
+void game_release(Machine& m, int game) {
+  EngineState& e = m.engine;
+  button_of(m, game).pic = m.display.banks.i_botfunc[0];
+  if (e.game_mode != 0 || down_flag(m, game) != 1) return;
+  down_flag(m, game) = 0;
+  if (m.clock.time_held == 1) {
+    // The game starts only once TIME is let go; its release clears both flags.
+    m.clock.start_pending = 1;
+    while (m.clock.time_held != 0) m.host.wait_for_event();
+  }
+  e.tipo_state.clear();
+  // Kept as the shown digits too, so a brightness change redraws 000 and not the best score.
+  m.display.disp_digits = "000";
+  show_score(m, m.display.disp_digits);
+  e.game_mode = game;
+  e.lives = 3;
+  e.score = 0;
+  e.score_rolled = 0;
+  e.step_ms = 200;
+  e.accel_ms = 0;
+  e.jumpers_out = 0;
+  e.loop_warm = 0;
+  e.miss_running = 0;
+  game_loop(m);
+}
+
+}  // namespace
+
+void bot_func_a_MouseDown(Machine& m, int, int, double, double) {
+  game_press(m, 1);
+}
+void bot_func_a_MouseUp(Machine& m, int, int, double, double) {
+  game_release(m, 1);
+}
+void bot_func_b_MouseDown(Machine& m, int, int, double, double) {
+  game_press(m, 2);
+}
+void bot_func_b_MouseUp(Machine& m, int, int, double, double) {
+  game_release(m, 2);
+}
+
+}  // namespace vz

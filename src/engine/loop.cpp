@@ -1,0 +1,169 @@
+// The paced game loop: three pauses and three phases per cycle. Every other
+// handler of the program runs inside the pauses.
+#include "clock/clock.h"
+#include "core/machine.h"
+#include "display/display.h"
+#include "engine/engine.h"
+#include "sound/sound.h"
+
+namespace vz {
+
+namespace {
+
+void clear(Machine& m, int k) {
+  m.engine.tipo_state[k] = 0;
+  m.scene.tipo[k].hide();
+}
+
+void put(Machine& m, int k, int v) {
+  m.engine.tipo_state[k] = v;
+  m.scene.tipo[k].show();
+}
+
+void advance(Machine& m, int k) {
+  if (m.engine.tipo_state[k] <= 0) return;
+  clear(m, k);
+  put(m, k + 1, 1);
+  snd_tick(m);
+}
+
+// Advances positions from..to, highest first, so nobody moves twice.
+void advance_down(Machine& m, int from, int to) {
+  for (int k = from; k >= to; --k) advance(m, k);
+}
+
+// A jumper stepping onto catch point `c` scores at once when the stretcher is
+// under it; otherwise he hangs there until the point is resolved.
+void arrive(Machine& m, int c, int place) {
+  if (m.engine.tipo_state[c - 1] != 1) return;
+  clear(m, c - 1);
+  if (cami_at(m, place)) {
+    put(m, c, 2);
+    add_point(m);
+  } else {
+    put(m, c, 1);
+    snd_tick(m);
+  }
+}
+
+// Moves the jumper on from catch point `c`: a hanging one is caught late or
+// falls. False when that ended the game.
+bool resolve(Machine& m, int c, int place, void (*fall)(Machine&)) {
+  TipoStates& ts = m.engine.tipo_state;
+  if (ts[c] == 1) {
+    clear(m, c);
+    if (!cami_at(m, place)) {
+      fall(m);
+    } else {
+      put(m, c + 1, 1);
+      add_point(m);
+    }
+    if (m.engine.game_mode < 1) return false;
+  }
+  if (ts[c] == 2) {
+    clear(m, c);
+    put(m, c + 1, 1);
+    snd_tick(m);
+  }
+  return true;
+}
+
+void leave_balconies(Machine& m) {
+  TipoStates& ts = m.engine.tipo_state;
+  if (ts[-1] == 1) {
+    if (ts[1] == 0 && ts[2] == 0) {
+      ts[-1] = 0;
+      m.scene.tip_bal[1].hide();
+      put(m, 1, 1);
+      snd_tick(m);
+    } else {
+      ts[-1] = 2;  // lowered to 1 below: another try next cycle
+    }
+  }
+  if (ts[-2] == 1) {
+    const int r = static_cast<int>(m.host.random() * 2);
+    if (ts[2] == 0 && ts[3] == 0 && ts[4] == 0 && (ts[1] == 0 || (ts[1] == 1 && r == 1))) {
+      ts[-2] = 0;
+      m.scene.tip_bal[2].hide();
+      put(m, 3, 1);
+      snd_tick(m);
+    } else {
+      ts[-2] = 2;
+    }
+  }
+  if (ts[-1] > 1) --ts[-1];
+  if (ts[-2] > 1) --ts[-2];
+}
+
+bool phase_1(Machine& m) {
+  EngineState& e = m.engine;
+  if (e.tipo_state[21] == 1) {
+    clear(m, 21);
+    --e.jumpers_out;
+    snd_tick(m);
+  }
+  advance_down(m, 20, 19);
+  arrive(m, 4, 1);
+  advance_down(m, 2, 1);
+  leave_balconies(m);
+  return resolve(m, 18, 3, fall_at_3);
+}
+
+bool phase_2(Machine& m) {
+  mueve_fuego(m);
+  arrive(m, 18, 3);
+  advance_down(m, 16, 13);
+  if (!resolve(m, 12, 2, fall_at_2)) return false;
+  if (m.clock.alarm_on == 1 && m.clock.alarm_set_mode == 0) ver_alarm_ingame(m);
+  return true;
+}
+
+bool phase_3(Machine& m) {
+  arrive(m, 12, 2);
+  advance_down(m, 10, 5);
+  return resolve(m, 4, 1, fall_at_1);
+}
+
+void pause(Machine& m) {
+  m.host.wait_with_events(m.engine.step_ms);
+}
+
+}  // namespace
+
+void game_loop(Machine& m) {
+  EngineState& e = m.engine;
+  m.records.restored_game = 0;
+  for (;;) {
+    if (e.game_mode < 1) return;
+    // After three cycles without a single step the count starts again, so that
+    // somebody new may come.
+    if (e.jumper_moved == 1) {
+      e.idle_cycles = 0;
+      e.jumper_moved = 0;
+    } else {
+      ++e.idle_cycles;
+    }
+    if (e.idle_cycles > 2) e.jumpers_out = 0;
+    if (e.loop_warm == 0) {
+      m.host.do_events();
+      m.host.wait_quiet(300);
+    }
+    e.loop_warm = 1;
+    if (e.game_mode < 1) return;
+    // Game B with nobody in play looks for a newcomer before the pause.
+    const bool early = e.game_mode == 2 && e.jumpers_out < 1;
+    if (early) addtipo(m);
+    pause(m);
+    if (!early) addtipo(m);
+    if (e.game_mode < 1) return;
+    if (!phase_1(m)) return;
+    pause(m);
+    if (e.game_mode < 1) return;
+    if (!phase_2(m)) return;
+    pause(m);
+    if (e.game_mode < 1) return;
+    if (!phase_3(m)) return;
+  }
+}
+
+}  // namespace vz

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "tests/core/engine_fixture.h"
+
+namespace vz::test {
+namespace {
+
+using StartTest = GameTest;
+
+struct GameButton {
+  int game;
+  DeviceButton button;
+};
+
+class GameButtonTest : public GameTest, public ::testing::WithParamInterface<GameButton> {};
+
+TEST_P(GameButtonTest, PressShowsTheBestScoreAndReleaseStarts) {
+  const GameButton c = GetParam();
+  boot();
+  at(50, [&] {
+    m.records.hiscore_a = 42;
+    m.records.hiscore_b = 7;
+    m.clock.game_over_at = 1234;
+    m.scene.scores.visible = true;
+    m.scene.tipo[9].show();  // what a finished game left on the screen
+    m.engine.tipo_state[9] = 1;
+  });
+  press(100, c.button);
+  host.run_until(150);
+  EXPECT_EQ(digits(), c.game == 1 ? " 42" : "  7");
+  EXPECT_TRUE(m.scene.sgame[c.game].visible);
+  EXPECT_FALSE(m.scene.sgame[3 - c.game].visible);
+  EXPECT_FALSE(m.scene.tipo[9].visible);
+  EXPECT_FALSE(m.scene.scores.visible);
+  EXPECT_TRUE(stretcher_at(1));
+  EXPECT_FALSE(host.timer_enabled(TimerId::tim_fuego));
+  EXPECT_EQ(m.clock.game_over_at, kNoReturnPending);
+  EXPECT_EQ(m.clock.time_mode, 0);
+  EXPECT_EQ(m.engine.game_mode, 0);
+
+  release(200, c.button);
+  host.run_until(250);
+  EXPECT_EQ(m.engine.game_mode, c.game);
+  EXPECT_EQ(digits(), "  0");
+  EXPECT_EQ(m.display.disp_digits, "000");
+  EXPECT_EQ(m.engine.tipo_state[9], 0);
+  EXPECT_EQ(m.engine.lives, 3);
+  EXPECT_EQ(m.engine.step_ms, 200);
+  EXPECT_EQ(m.engine.game_a_down + m.engine.game_b_down, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, GameButtonTest,
+                         ::testing::Values(GameButton{1, DeviceButton::game_a},
+                                           GameButton{2, DeviceButton::game_b}));
+
+TEST_F(StartTest, PressDuringAGameOnlyMovesTheButton) {
+  start_game(1);
+  host.run_until(2000);
+  const TipoStates before = m.engine.tipo_state;
+  tap(2010, DeviceButton::game_a, 20);
+  tap(2010, DeviceButton::game_b, 20);
+  host.run_until(2020);
+  EXPECT_EQ(m.scene.bot_func_a.pic, m.display.banks.i_botfunc[1]);
+  host.run_until(2050);
+  EXPECT_EQ(m.scene.bot_func_a.pic, m.display.banks.i_botfunc[0]);
+  EXPECT_EQ(m.engine.game_mode, 1);
+  EXPECT_TRUE(m.scene.sgame[1].visible);
+  for (int k = -2; k <= 21; ++k) EXPECT_EQ(m.engine.tipo_state[k], before[k]) << k;
+  EXPECT_EQ(loop_returned_at, -1);
+}
+
+TEST_F(StartTest, SecondGameButtonIsIgnoredWhileTheFirstIsHeld) {
+  boot();
+  press(100, DeviceButton::game_a);
+  press(150, DeviceButton::game_b);
+  release(200, DeviceButton::game_b);
+  host.run_until(250);
+  EXPECT_TRUE(m.scene.sgame[1].visible);
+  EXPECT_FALSE(m.scene.sgame[2].visible);
+  EXPECT_EQ(m.engine.game_mode, 0);
+  release(300, DeviceButton::game_a);
+  host.run_until(350);
+  EXPECT_EQ(m.engine.game_mode, 1);
+}
+
+TEST_F(StartTest, GameWaitsForTimeToBeLetGo) {
+  boot();
+  at(50, [&] { m.clock.time_held = 1; });
+  tap(100, DeviceButton::game_a);
+  at(1000, [&] {  // as the TIME release does
+    m.clock.time_held = 0;
+    m.clock.start_pending = 0;
+  });
+  tap(500, DeviceButton::game_b);  // ignored while the start is pending
+  host.run_until(900);
+  EXPECT_EQ(m.engine.game_mode, 0);
+  EXPECT_EQ(m.clock.start_pending, 1);
+  host.run_until(1001);
+  EXPECT_EQ(m.engine.game_mode, 1);
+  EXPECT_FALSE(m.scene.sgame[2].visible);
+}
+
+TEST_F(StartTest, NothingStartsWhileAResultIsRecorded) {
+  boot();
+  at(50, [&] { m.records.recording_game = 2; });
+  tap(100, DeviceButton::game_a);
+  host.run_until(300);
+  EXPECT_EQ(m.engine.game_mode, 0);
+  EXPECT_EQ(m.engine.game_a_down, 0);
+  EXPECT_FALSE(m.scene.sgame[1].visible);
+  EXPECT_TRUE(host.timer_enabled(TimerId::tim_fuego));
+}
+
+struct AlarmSetCase {
+  int hour, minute;  // the alarm being set; the time of day is 10:00
+  int done;
+};
+
+class StartInAlarmSetTest : public GameTest, public ::testing::WithParamInterface<AlarmSetCase> {};
+
+// The alarm does not ring in the minute it was just set to.
+TEST_P(StartInAlarmSetTest, EndsAlarmSetMode) {
+  const AlarmSetCase c = GetParam();
+  boot();
+  at(50, [&] {
+    m.clock.alarm_set_mode = 1;
+    m.clock.alarm_hour = c.hour;
+    m.clock.alarm_minute = c.minute;
+    m.clock.alarm_ringing = 1;
+    m.clock.acl_state = 1;
+  });
+  press(100, DeviceButton::game_b);
+  host.run_until(150);
+  EXPECT_EQ(m.clock.alarm_set_mode, 0);
+  EXPECT_EQ(m.clock.alarm_done, c.done);
+  EXPECT_EQ(m.clock.alarm_ringing, 0);
+  EXPECT_EQ(m.clock.acl_state, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Minutes, StartInAlarmSetTest,
+                         ::testing::Values(AlarmSetCase{10, 0, 1}, AlarmSetCase{10, 1, 0},
+                                           AlarmSetCase{22, 0, 0}));
+
+}  // namespace
+}  // namespace vz::test
