@@ -3,6 +3,7 @@
 
 #include "core/machine.h"
 #include "platform/art.h"
+#include "platform/dialogs.h"
 #include "platform/main_window.h"
 #include "platform/qt_host.h"
 #include "shell/shell.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   vz::ArtLibrary art;
   vz::MainWindow window(machine, host, art);
   host.set_view_sync([&window] { window.sync_view(); });
+  host.set_dialog_runner([&](vz::Dialog d) { vz::run_dialog(machine, art, host, &window, d); });
 
   vz::form_load(machine);
 

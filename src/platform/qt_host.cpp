@@ -18,6 +18,7 @@
 #include "core/machine.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/joystick_reader.h"
 #include "platform/sound_player.h"
 
 namespace vz {
@@ -189,9 +190,10 @@ std::string QtHost::input_box(const std::string& prompt, const std::string& titl
   return ok ? text.toStdString() : std::string();
 }
 
-void QtHost::show_dialog(Dialog) {
+void QtHost::show_dialog(Dialog dialog) {
   sync_view();
-  // The program's own windows arrive with the views and dialogs.
+  if (run_dialog_) run_dialog_(dialog);
+  sync_view();
 }
 
 MenuItem QtHost::popup_menu(const std::vector<MenuLine>& lines, int x, int y) {

@@ -17,6 +17,7 @@
 namespace vz {
 
 class SoundPlayer;
+class JoystickReader;
 
 class QtHost : public Host {
  public:
@@ -31,6 +32,8 @@ class QtHost : public Host {
   void sync_view() {
     if (sync_) sync_();
   }
+  // Shows the program's own windows.
+  void set_dialog_runner(std::function<void(Dialog)> run) { run_dialog_ = std::move(run); }
 
   double monotonic_ms() override;
   double seconds_since_midnight() override;
@@ -76,10 +79,12 @@ class QtHost : public Host {
   QStringList arguments_;
   QPointer<QWidget> window_;
   std::function<void()> sync_;
+  std::function<void(Dialog)> run_dialog_;
   std::array<Timer, static_cast<int>(TimerId::count)> timers_;
   std::mt19937 rng_;
   IniStore store_;
   std::unique_ptr<SoundPlayer> player_;
+  std::unique_ptr<JoystickReader> joystick_;  // started when first asked for
 };
 
 }  // namespace vz
