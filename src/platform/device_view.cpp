@@ -4,11 +4,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QWindow>
 #include <vector>
 
 #include "core/machine.h"
+#include "dialogs/menu.h"
+#include "display/views.h"
 #include "platform/art.h"
 #include "platform/keymap.h"
+#include "records/records.h"
 
 namespace vz {
 
@@ -74,33 +78,151 @@ void DeviceView::paintEvent(QPaintEvent*) {
   }
 }
 
-void DeviceView::paint_scores(QPainter&) {}
+void DeviceView::paint_scores(QPainter& p) {
+  const ScoreScreen& sc = m_.scene.scores;
+  const Rect r = ScoreScreen::kRect;
+  p.save();
+  p.translate(r.x, r.y);
+  p.setClipRect(0, 0, r.w, r.h);
+  p.drawPixmap(0, 0, art_.element("scores", "scores_bg", devicePixelRatioF()));
+  auto text = [&p](const QRect& box, const QString& s, const QColor& colour, double points,
+                   bool bold = false, bool underline = false, const char* family = "Verdana",
+                   int align = Qt::AlignHCenter | Qt::AlignTop) {
+    QFont f(QString::fromUtf8(family));
+    f.setFamilies({QString::fromUtf8(family), "DejaVu Sans"});
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setUnderline(underline);
+    p.setFont(f);
+    p.setPen(colour);
+    p.drawText(box, align, s);
+  };
+  const QColor yellow(255, 255, 0), white(255, 255, 255), cyan(0, 255, 255);
+  text(QRect(17, 0, 181, 17), QString::fromStdString(sc.title), QColor(255, 0, 0), 9.75, true);
+  text(QRect(24, 20, 45, 17), "Rank", yellow, 8.25, true);
+  text(QRect(76, 20, 45, 17), "Name", yellow, 8.25, true);
+  text(QRect(128, 20, 49, 17), "Score", yellow, 8.25, true);
+  for (int n = 1; n <= 5; ++n) {
+    const int top = 36 + (n - 1) * 12;
+    const bool u = sc.underlined[n];
+    text(QRect(28, top, 41, 13), QString::number(n), yellow, 8.25, false, u);
+    text(QRect(72, top, 53, 13), QString::fromStdString(sc.names[n]), white, 8.25, false, u);
+    text(QRect(124, top, 57, 13), QString::fromStdString(sc.points[n]), cyan, 8.25, false, u);
+  }
+  if (sc.extra_row_visible) {
+    text(QRect(124, 96, 57, 13), QString::fromStdString(sc.points[6]), cyan, 8.25, false, true);
+  }
+  text(QRect(6, 115, 98, 13), "  >Click here for info.<", QColor(192, 192, 192), 6.75, false, false,
+       "Arial", Qt::AlignLeft | Qt::AlignTop);
+  const QColor panel(ScoreScreen::kPanelRgb[0], ScoreScreen::kPanelRgb[1],
+                     ScoreScreen::kPanelRgb[2]);
+  for (int b = 0; b <= 6; ++b) {
+    if (!sc.bar_visible[b]) continue;
+    p.fillRect(
+        QRectF(sc.bar_left[b], ScoreScreen::kBarTop[b], ScoreScreen::kBarWidth, sc.bar_height[b]),
+        panel);
+  }
+  p.restore();
+}
 
-void DeviceView::mousePressEvent(QMouseEvent* e) {
-  const QPoint pos = e->position().toPoint();
-  const auto b = device_button_at(pos.x(), pos.y());
-  if (!b || pressed_) return;
+bool DeviceView::on_score_screen(const QPoint& pos) const {
+  const Rect r = ScoreScreen::kRect;
+  return m_.display.chrome.marco_visible && m_.scene.scores.visible &&
+         QRect(r.x, r.y, r.w, r.h).contains(pos);
+}
+
+std::optional<DeviceButton> DeviceView::button_at(const QPoint& pos) const {
+  if (!m_.display.chrome.marco_visible || on_score_screen(pos)) return std::nullopt;
+  return device_button_at(pos.x(), pos.y());
+}
+
+void DeviceView::press_button(DeviceButton b, QMouseEvent* e) {
+  if (pressed_) return;
   pressed_ = b;
-  device_mouse_down(m_, *b, shift_state(e->modifiers()));
+  device_mouse_down(m_, b, shift_state(e->modifiers()));
   emit handled();
 }
 
-void DeviceView::mouseReleaseEvent(QMouseEvent* e) {
-  if (!pressed_) return;
-  const DeviceButton b = *pressed_;
-  pressed_.reset();
+void DeviceView::mousePressEvent(QMouseEvent* e) {
   const QPoint pos = e->position().toPoint();
-  device_mouse_up(m_, b, shift_state(e->modifiers()));
-  if (device_button_at(pos.x(), pos.y()) == b) device_click(m_, b);
+  if (on_score_screen(pos)) return;  // the score screen takes clicks for itself
+  if (const auto b = button_at(pos)) return press_button(*b, e);
+  if (e->button() == Qt::RightButton) {
+    const QPoint at = mapTo(window(), pos);
+    open_popup_menu_at(m_, at.x(), at.y());
+    emit handled();
+    return;
+  }
+  face_pressed_ = true;
+  dragging_ = false;
+  if (face_drags_window(m_) && e->button() == Qt::LeftButton) {
+    // The window manager moves the window where there is one; otherwise we do.
+    if (window()->windowHandle() && window()->windowHandle()->startSystemMove()) {
+      face_pressed_ = false;
+      return;
+    }
+    dragging_ = true;
+    drag_from_ = e->globalPosition().toPoint();
+    window_from_ = window()->pos();
+  }
+}
+
+void DeviceView::mouseReleaseEvent(QMouseEvent* e) {
+  const QPoint pos = e->position().toPoint();
+  if (pressed_) {
+    const DeviceButton b = *pressed_;
+    pressed_.reset();
+    device_mouse_up(m_, b, shift_state(e->modifiers()));
+    if (button_at(pos) == b) {
+      if (b == DeviceButton::menu) {
+        open_popup_menu(m_);
+      } else {
+        device_click(m_, b);
+      }
+    }
+    emit handled();
+    return;
+  }
+  if (on_score_screen(pos)) {
+    const Rect r = ScoreScreen::kRect;
+    if (QRect(r.x + 6, r.y + 115, 98, 13).contains(pos)) Label7_Click(m_);
+    emit handled();
+    return;
+  }
+  if (face_pressed_) {
+    face_pressed_ = false;
+    dragging_ = false;
+    marco_Click(m_);
+    emit handled();
+  }
+}
+
+void DeviceView::mouseDoubleClickEvent(QMouseEvent* e) {
+  const QPoint pos = e->position().toPoint();
+  if (on_score_screen(pos)) return;
+  // A quick second press on a button is a press like any other.
+  if (const auto b = button_at(pos)) return press_button(*b, e);
+  if (e->button() == Qt::RightButton) return mousePressEvent(e);
+  if (m_.display.chrome.marco_visible) {
+    marco_DblClick(m_);
+  } else if (m_.display.chrome.atras_visible) {
+    atras_DblClick(m_);
+  }
+  face_pressed_ = false;
   emit handled();
 }
 
 void DeviceView::mouseMoveEvent(QMouseEvent* e) {
+  if (dragging_ && (e->buttons() & Qt::LeftButton)) {
+    window()->move(window_from_ + e->globalPosition().toPoint() - drag_from_);
+    return;
+  }
   update_cursor(e->position().toPoint());
 }
 
 void DeviceView::update_cursor(const QPoint& pos) {
-  const auto b = device_button_at(pos.x(), pos.y());
+  if (m_.display.chrome.black_background) return;  // the window's own pointer
+  const auto b = button_at(pos);
   if (!b || *b == DeviceButton::menu || *b == DeviceButton::hotspot) {
     unsetCursor();
   } else if (device_button_points(*b)) {
@@ -114,7 +236,7 @@ void DeviceView::update_cursor(const QPoint& pos) {
 bool DeviceView::event(QEvent* e) {
   if (e->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(e);
-    const auto b = device_button_at(help->pos().x(), help->pos().y());
+    const auto b = button_at(help->pos());
     const char* tip = b ? device_button_tooltip(*b) : "";
     if (*tip) {
       QToolTip::showText(help->globalPos(), QString::fromUtf8(tip), this);

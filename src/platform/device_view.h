@@ -28,12 +28,18 @@ class DeviceView : public QWidget {
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   bool event(QEvent* e) override;
 
  private:
   void paint_scores(QPainter& p);
   void update_cursor(const QPoint& pos);
+  // The device button under the pointer, if it can be pressed now (the front is up
+  // and the score screen does not cover it).
+  std::optional<DeviceButton> button_at(const QPoint& pos) const;
+  bool on_score_screen(const QPoint& pos) const;
+  void press_button(DeviceButton b, QMouseEvent* e);
 
   Machine& m_;
   ArtLibrary& art_;
@@ -41,6 +47,10 @@ class DeviceView : public QWidget {
   Pic painted_marco_, painted_atras_;
   bool painted_front_ = true, painted_back_ = false;
   std::optional<DeviceButton> pressed_;
+  bool face_pressed_ = false;  // a press on the face itself, not on a button
+  bool dragging_ = false;
+  QPoint drag_from_;  // the pointer's global place and the window's place at the press
+  QPoint window_from_;
 };
 
 }  // namespace vz

@@ -1,13 +1,17 @@
 #include "platform/main_window.h"
 
+#include <QApplication>
+#include <QBitmap>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 
 #include "core/machine.h"
 #include "display/display.h"
+#include "display/views.h"
 #include "input/input.h"
 #include "platform/art.h"
 #include "platform/device_view.h"
@@ -117,6 +121,16 @@ void MainWindow::build_bar() {
   nine.setPointSizeF(9);
   exit->setFont(nine);
 
+  auto act = [this](QPushButton* b, void (*f)(Machine&)) {
+    connect(b, &QPushButton::clicked, this, [this, f] {
+      f(m_);
+      sync_view();
+    });
+  };
+  act(about, Command3_Click);
+  act(help, Command13_Click);
+  act(command4_, change_view);
+  act(command2_, change_black);
   connect(command9_, &QPushButton::clicked, this, [this] { showMinimized(); });
   connect(sol_, &QPushButton::clicked, this, [this] {
     sol_Click(m_);
@@ -130,8 +144,70 @@ void MainWindow::build_bar() {
   });
 }
 
+void MainWindow::apply_view() {
+  const Chrome& c = m_.display.chrome;
+  const View want = c.black_background ? View::black : c.shaped ? View::shaped : View::captioned;
+  if (want == view_) return;
+  // The window's outer corner stays where it was.
+  const QPoint corner = frameGeometry().topLeft();
+  hide();
+  view_ = want;
+  clearMask();
+  marco_->setFrameStyle(c.marco_border ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+  const int border = c.marco_border ? 2 : 0;
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, want == View::black
+                                     ? QColor(Qt::black)
+                                     : QApplication::palette().color(QPalette::Window));
+  setPalette(pal);
+  setAutoFillBackground(want == View::black);
+  unsetCursor();
+  switch (want) {
+    case View::captioned:
+      setWindowFlags(Qt::Window);
+      setFixedSize(kClientWidth, kClientHeight);
+      marco_->move(c.marco.x, c.marco.y);
+      move(corner);
+      show();
+      break;
+    case View::shaped: {
+      setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+      setFixedSize(Scene::kWidth, Scene::kHeight);
+      // The device picture at the window's corner, cut to its bevelled outline.
+      marco_->move(-border, -border);
+      QPolygon outline;
+      for (const Point& p : make_region(1, 1, -4, -4)) outline << QPoint(p.x, p.y);
+      // The picture's own rounded corners are cut away too.
+      const QImage front = art_.picture(m_.display.marco_pic, 1).toImage();
+      const QRegion opaque(QBitmap::fromImage(front.createAlphaMask()));
+      setMask(QRegion(outline).intersected(opaque));
+      move(corner);
+      show();
+      break;
+    }
+    case View::black: {
+      setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+      static const QCursor cross(art_.element("ui", "cursor_cross", 1), 16, 16);
+      setCursor(cross);
+      const QRect screen_area = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
+      setMinimumSize(0, 0);
+      setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      marco_->move(c.marco.x, c.marco.y);
+      // Without a window manager a maximised window keeps its size: cover the screen.
+      setGeometry(screen_area);
+      showMaximized();
+      break;
+    }
+  }
+  label3_->setVisible(c.label3_visible);
+  barra_->setVisible(c.barra_visible);
+  activateWindow();
+  setFocus();
+}
+
 void MainWindow::sync_view() {
   const Chrome& c = m_.display.chrome;
+  apply_view();
   const QString caption = QString::fromStdString(c.caption);
   if (windowTitle() != caption) setWindowTitle(caption);
   if (box_->isVisible() != c.box_visible) box_->setVisible(c.box_visible);

@@ -33,6 +33,8 @@ class MainWindow : public QWidget {
 
  private:
   void build_bar();
+  // Puts the window into the view the machine asks for: captioned, shaped or black.
+  void apply_view();
   QPushButton* bar_button(QWidget* strip, int x, int w, const QString& tooltip);
 
   Machine& m_;
@@ -48,6 +50,7 @@ class MainWindow : public QWidget {
   QPushButton* command4_ = nullptr;
   QPushButton* command9_ = nullptr;
   int sol_shown_ = -1;
+  enum class View { captioned, shaped, black } view_ = View::captioned;
 };
 
 }  // namespace vz

@@ -38,6 +38,54 @@ e2e_start_x() {
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   export XDG_CONFIG_HOME="$E2E_TMP/config"
   unset QT_QPA_PLATFORM
+  # The first-run notice has been seen, unless a test wants it.
+  e2e_settings "[General]
+Viewed=210"
+}
+
+# e2e_settings TEXT: the settings file's content.
+e2e_settings() {
+  mkdir -p "$XDG_CONFIG_HOME/Lumatik"
+  printf '%s\n' "$1" >"$XDG_CONFIG_HOME/Lumatik/Velmora-Zolt Simulator.ini"
+}
+
+e2e_settings_file() { echo "$XDG_CONFIG_HOME/Lumatik/Velmora-Zolt Simulator.ini"; }
+
+# e2e_geometry: the window's "X Y W H" (client area, screen coordinates).
+e2e_geometry() {
+  xwininfo -id "$E2E_WID" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+
+# e2e_click X Y [BUTTON]: a click at a point of the window's client area.
+e2e_click() {
+  xdotool mousemove --window "$E2E_WID" "$1" "$2" click "${3:-1}"
+  sleep 0.2
+}
+
+# e2e_device_origin: the device picture's top-left on the screen in the captioned view.
+e2e_device_origin() {
+  read -r x y _ _ < <(e2e_geometry)
+  echo $((x + 10)) $((y + 22))
+}
+
+# e2e_dark_pixels FILE X Y W H: pixels darker than LCD ink's threshold in a region.
+e2e_dark_pixels() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace Gray -threshold 35% -negate \
+    -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# e2e_difference A B X Y W H: mean difference of two screenshots in a region, 0..255.
+e2e_difference() {
+  convert \( "$1" -crop "$5x$6+$3+$4" +repage \) \( "$2" -crop "$5x$6+$3+$4" +repage \) \
+    -compose difference -composite -colorspace Gray -format '%[fx:int(255*mean+0.5)]' info:
+}
+
+# e2e_start: the program with its window up and the start picture clicked away.
+e2e_start() {
+  e2e_start_app "$@"
+  xdotool windowfocus --sync "$E2E_WID" 2>/dev/null
+  e2e_click 200 100
 }
 
 # e2e_start_app BUILD_DIR [ARGS...]: starts the program, waits for its window.
@@ -67,7 +115,3 @@ e2e_pixel() {
   convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)] %[fx:int(255*p{'"$2"','"$3"'}.g)] %[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
 }
 
-# The window's client area origin on the screen: "X Y".
-e2e_origin() {
-  xwininfo -id "$E2E_WID" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}'
-}
