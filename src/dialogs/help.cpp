@@ -13,6 +13,15 @@ void show_page(Machine& m) {
   m.dialogs.help.page_visible = true;
 }
 
+// The info page over the main window; the manual when the viewer stands alone.
+void choose_start_page(Machine& m) {
+  if (m.display.chrome.window_visible) {
+    help_info_click(m);
+  } else {
+    help_manual_click(m);
+  }
+}
+
 void open_text(Machine& m, const char* name) {
   // The program's own directory, whatever the development switch says.
   const std::string dir = m.host.program_dir();
@@ -37,21 +46,13 @@ std::string help_info_text(Machine& m) {
 void help_load(Machine& m) {
   m.dialogs.help = HelpViewer{};
   m.dialogs.help_painted = 0;
-  if (m.display.chrome.window_visible) {
-    help_info_click(m);
-  } else {
-    help_manual_click(m);
-  }
+  choose_start_page(m);
 }
 
 void help_first_paint(Machine& m) {
   if (m.dialogs.help_painted != 0) return;
   m.dialogs.help_painted = 1;
-  if (m.display.chrome.window_visible) {
-    help_info_click(m);
-  } else {
-    help_manual_click(m);
-  }
+  choose_start_page(m);
 }
 
 void help_info_click(Machine& m) {

@@ -65,48 +65,53 @@ void bot_fino_2_MouseUp(Machine& m) {
   m.scene.bot_fino_2.pic = m.display.banks.i_botfino[0];
 }
 
-void device_mouse_down(Machine& m, DeviceButton b, int shift) {
+namespace {
+
+using Handler = void (*)(Machine&, int button, int shift, double x, double y);
+
+// The small buttons' press and release only swap their pictures.
+template <void (*F)(Machine&)>
+void picture_only(Machine& m, int, int, double, double) {
+  F(m);
+}
+
+void nothing(Machine&, int, int, double, double) {}
+
+struct Handlers {
+  Handler down, up;
+};
+
+Handlers handlers(DeviceButton b) {
   switch (b) {
     case DeviceButton::game_a:
-      return bot_func_a_MouseDown(m, 1, shift, 0, 0);
+      return {bot_func_a_MouseDown, bot_func_a_MouseUp};
     case DeviceButton::game_b:
-      return bot_func_b_MouseDown(m, 1, shift, 0, 0);
+      return {bot_func_b_MouseDown, bot_func_b_MouseUp};
     case DeviceButton::time:
-      return bot_func_t_MouseDown(m, 1, shift, 0, 0);
+      return {bot_func_t_MouseDown, bot_func_t_MouseUp};
     case DeviceButton::left:
-      return bot_left_MouseDown(m, 1, shift, 0, 0);
+      return {bot_left_MouseDown, bot_left_MouseUp};
     case DeviceButton::right:
-      return bot_right_MouseDown(m, 1, shift, 0, 0);
+      return {bot_right_MouseDown, bot_right_MouseUp};
     case DeviceButton::alarm:
-      return bot_fino_1_MouseDown(m);
+      return {picture_only<bot_fino_1_MouseDown>, picture_only<bot_fino_1_MouseUp>};
     case DeviceButton::acl:
-      return bot_fino_2_MouseDown(m);
+      return {picture_only<bot_fino_2_MouseDown>, picture_only<bot_fino_2_MouseUp>};
     case DeviceButton::menu:
     case DeviceButton::hotspot:
-      return;
+      return {nothing, nothing};
   }
+  return {nothing, nothing};
+}
+
+}  // namespace
+
+void device_mouse_down(Machine& m, DeviceButton b, int shift) {
+  handlers(b).down(m, 1, shift, 0, 0);
 }
 
 void device_mouse_up(Machine& m, DeviceButton b, int shift) {
-  switch (b) {
-    case DeviceButton::game_a:
-      return bot_func_a_MouseUp(m, 1, shift, 0, 0);
-    case DeviceButton::game_b:
-      return bot_func_b_MouseUp(m, 1, shift, 0, 0);
-    case DeviceButton::time:
-      return bot_func_t_MouseUp(m, 1, shift, 0, 0);
-    case DeviceButton::left:
-      return bot_left_MouseUp(m, 1, shift, 0, 0);
-    case DeviceButton::right:
-      return bot_right_MouseUp(m, 1, shift, 0, 0);
-    case DeviceButton::alarm:
-      return bot_fino_1_MouseUp(m);
-    case DeviceButton::acl:
-      return bot_fino_2_MouseUp(m);
-    case DeviceButton::menu:
-    case DeviceButton::hotspot:
-      return;
-  }
+  handlers(b).up(m, 1, shift, 0, 0);
 }
 
 void device_click(Machine& m, DeviceButton b) {
