@@ -3,6 +3,7 @@
 #include "core/machine.h"
 #include "display/display.h"
 #include "display/views.h"
+#include "input/joystick_pause.h"
 #include "records/records.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
@@ -84,10 +85,8 @@ void run_menu_item(Machine& m, MenuItem item) {
 }
 
 void show_dialog_paused(Machine& m, Dialog d) {
-  const bool polling = m.host.timer_enabled(TimerId::t_joy);
-  m.host.enable_timer(TimerId::t_joy, false);
+  const JoystickPause pause(m);
   m.host.show_dialog(d);
-  if (polling && m.input.use_joystick == 1) m.host.enable_timer(TimerId::t_joy, true);
 }
 
 }  // namespace vz

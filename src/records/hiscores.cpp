@@ -5,7 +5,7 @@
 
 #include "core/machine.h"
 #include "core/text.h"
-#include "records/joystick_pause.h"
+#include "input/joystick_pause.h"
 #include "records/records.h"
 #include "records/stamp.h"
 #include "shell/settings.h"

@@ -7,7 +7,7 @@
 #include "core/text.h"
 #include "display/display.h"
 #include "engine/engine.h"
-#include "records/joystick_pause.h"
+#include "input/joystick_pause.h"
 #include "records/records.h"
 #include "records/slot_record.h"
 #include "records/stamp.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Joystick polling stops while a records dialog is up, so a held stick does not
+// Joystick polling stops while a dialog is up, so a held stick does not
 // press buttons behind it; it restarts on every way out if the player still wants it.
 
 #include "core/machine.h"
