@@ -187,7 +187,9 @@ QPixmap ArtLibrary::picture(Pic pic, qreal dpr) {
     img = dim(picture(high, dpr).toImage());
   } else if (pic.art == Art::cami1 || pic.art == Art::cami2 || pic.art == Art::cami3) {
     // A stretcher box is opaque: the device front beneath it, with the bearers on top.
+    // Composed in device pixels; the pixel ratio is set on the result.
     img = front(1, dpr).copy(QRectF(r.x * dpr, r.y * dpr, r.w * dpr, r.h * dpr).toRect());
+    img.setDevicePixelRatio(1);
     if (pic.index == 1) {
       QPainter p(&img);
       p.drawImage(0, 0, render("segments", element_id(pic), qrect(r), dpr));

@@ -148,11 +148,22 @@ TEST_P(RenderTest, EveryPictureHasInkInsideItsPlace) {
 }
 
 TEST_P(RenderTest, TwiceTheScaleRendersSharperNotLarger) {
-  for (const Pic& pic : {Pic{Art::tipo, 8, 1}, Pic{Art::digi, 8, 1}, m.display.marco_pic}) {
-    const QImage one = art.picture(pic, 1).toImage();
-    const QImage two = art.picture(pic, 2).toImage();
-    EXPECT_EQ(two.size(), one.size() * 2);
+  const std::uint8_t level = static_cast<std::uint8_t>(GetParam());
+  for (const Pic& pic :
+       {Pic{Art::tipo, 8, level}, Pic{Art::digi, 8, level}, Pic{Art::cami1, 1, level},
+        Pic{Art::cami3, 0, level}, m.display.marco_pic}) {
+    const QImage one = art.picture(pic, 1).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage two = art.picture(pic, 2).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(two.size(), one.size() * 2);
     EXPECT_FALSE(two == one.scaled(one.size() * 2)) << "a plain enlargement";
+    // Brought back to its size, it is the same picture.
+    const QImage back = two.scaled(one.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double diff = 0;
+    for (int y = 0; y < one.height(); ++y) {
+      for (int x = 0; x < one.width(); ++x)
+        diff += std::abs(qGray(one.pixel(x, y)) - qGray(back.pixel(x, y)));
+    }
+    EXPECT_LT(diff / (one.width() * one.height()), 12) << ArtLibrary::element_id(pic).toStdString();
   }
 }
 
