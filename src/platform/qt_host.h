@@ -32,6 +32,7 @@ class QtHost : public Host {
   void sync_view() {
     if (sync_) sync_();
   }
+  const SoundPlayer& sound_player() const { return *player_; }
   // Shows the program's own windows.
   void set_dialog_runner(std::function<void(Dialog)> run) { run_dialog_ = std::move(run); }
 

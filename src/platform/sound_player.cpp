@@ -18,6 +18,7 @@ struct SoundPlayer::Impl {
   SDL_AudioSpec spec{};
   std::map<std::string, std::vector<Uint8>> cache;  // samples in the device's format
   double busy_until_ms = 0;
+  std::string last_file;
 
   void open() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -71,6 +72,7 @@ void SoundPlayer::play(const std::string& path, SoundMode mode) {
   const bool busy = now < impl_->busy_until_ms;
   if (mode == SoundMode::async_no_stop && busy) return;
   // The length decides the rhythm, so it is taken from the file even without a device.
+  impl_->last_file = path;
   const double length = wav_length_ms(path);
   if (length <= 0) return;
   impl_->busy_until_ms = now + length;
@@ -81,6 +83,10 @@ void SoundPlayer::play(const std::string& path, SoundMode mode) {
     }
   }
   if (mode == SoundMode::sync) sleep_until_ms(now + length);
+}
+
+const std::string& SoundPlayer::last_file() const {
+  return impl_->last_file;
 }
 
 }  // namespace vz

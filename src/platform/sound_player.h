@@ -17,6 +17,8 @@ class SoundPlayer {
   // Synchronous plays block (without letting events run) for the sound's length,
   // with or without an audio device. Failures are ignored.
   void play(const std::string& path, SoundMode mode);
+  // The file the last play call read (empty before the first).
+  const std::string& last_file() const;
 
  private:
   struct Impl;
