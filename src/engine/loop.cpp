@@ -124,8 +124,15 @@ bool phase_3(Machine& m) {
   return resolve(m, 4, 1, fall_at_1);
 }
 
+// The pace may change while the pause runs (a catch made in it scores): the pause
+// lasts until the time elapsed reaches the pace as it stands then.
 void pause(Machine& m) {
-  m.host.wait_with_events(m.engine.step_ms);
+  const double t0 = m.host.monotonic_ms();
+  constexpr double kMicrosecond = 0.001;  // rounding of the clock's readings is no time left
+  for (double left = m.engine.step_ms; left > kMicrosecond;
+       left = m.engine.step_ms - (m.host.monotonic_ms() - t0)) {
+    m.host.wait_with_events(left);
+  }
 }
 
 }  // namespace

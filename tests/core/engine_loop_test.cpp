@@ -174,5 +174,21 @@ TEST_F(LoopTest, GameEndedDuringAPauseStopsBeforeTheNextPhase) {
   EXPECT_EQ(lit_tipos(), (std::vector<int>{8, 15}));
 }
 
+// A pace raised during a pause (the speed key, or a hundred scored in it) lengthens
+// that pause; the phase waits for it.
+TEST_F(GameTest, PaceRaisedDuringAPauseLengthensIt) {
+  start_game(1);
+  const double t = phase_at(1, 1);  // phase 1 of the first cycle; the pause follows
+  std::vector<int> frames;          // the smoke moves once, in phase 2
+  at(t + 100, [this] { m.engine.step_ms = 400; });
+  for (double at_ms : {t + 150, t + 350, t + 450}) {
+    at(at_ms, [this, &frames] { frames.push_back(m.display.flame_frame); });
+  }
+  host.run_until(t + 500);
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[1], frames[0]) << "phase 2 came after the pace it started with";
+  EXPECT_NE(frames[2], frames[1]) << "phase 2 did not come after the raised pace";
+}
+
 }  // namespace
 }  // namespace vz::test
