@@ -1,7 +1,19 @@
 #include "platform/dialogs.h"
 
+#include "core/machine.h"
+#include "platform/help_window.h"
+
 namespace vz {
 
-void run_dialog(Machine&, ArtLibrary&, QtHost&, QWidget*, Dialog) {}
+void run_dialog(Machine& m, ArtLibrary& art, QtHost& host, QWidget* parent, Dialog dialog) {
+  // Over a hidden main window (the manual alone) the window stands by itself.
+  QWidget* owner = m.display.chrome.window_visible ? parent : nullptr;
+  switch (dialog) {
+    case Dialog::help:
+      return HelpWindow(m, host, art, owner).run();
+    default:
+      return;  // not built yet
+  }
+}
 
 }  // namespace vz
