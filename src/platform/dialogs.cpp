@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include "core/machine.h"
+#include "platform/about_window.h"
 #include "platform/help_window.h"
 
 namespace vz {
@@ -11,6 +12,8 @@ void run_dialog(Machine& m, ArtLibrary& art, QtHost& host, QWidget* parent, Dial
   switch (dialog) {
     case Dialog::help:
       return HelpWindow(m, host, art, owner).run();
+    case Dialog::about:
+      return AboutWindow(m, host, art, owner).run();
     default:
       return;  // not built yet
   }
