@@ -3,6 +3,7 @@
 #include "core/machine.h"
 #include "platform/about_window.h"
 #include "platform/help_window.h"
+#include "platform/input_window.h"
 
 namespace vz {
 
@@ -14,6 +15,8 @@ void run_dialog(Machine& m, ArtLibrary& art, QtHost& host, QWidget* parent, Dial
       return HelpWindow(m, host, art, owner).run();
     case Dialog::about:
       return AboutWindow(m, host, art, owner).run();
+    case Dialog::input:
+      return InputWindow(m, host, owner).run();
     default:
       return;  // not built yet
   }
