@@ -4,6 +4,7 @@
 #include "platform/about_window.h"
 #include "platform/help_window.h"
 #include "platform/input_window.h"
+#include "platform/precursor_window.h"
 
 namespace vz {
 
@@ -17,8 +18,8 @@ void run_dialog(Machine& m, ArtLibrary& art, QtHost& host, QWidget* parent, Dial
       return AboutWindow(m, host, art, owner).run();
     case Dialog::input:
       return InputWindow(m, host, owner).run();
-    default:
-      return;  // not built yet
+    case Dialog::precursor:
+      return PrecursorWindow(m, host, art, owner).run();
   }
 }
 
