@@ -107,9 +107,28 @@ void QtHost::wait_quiet(double ms) {
   sleep_until_ms(monotonic_now_ms() + ms);
 }
 
+void QtHost::sync_view() {
+  if (sync_) sync_();
+  // A window's sync may close it and so remove it from the list.
+  const std::vector<OpenWindow> open = windows_;
+  for (const OpenWindow& w : open) w.sync();
+}
+
+int QtHost::add_window(QWidget* w, std::function<void()> sync) {
+  windows_.push_back(OpenWindow{++next_window_key_, w, std::move(sync)});
+  return next_window_key_;
+}
+
+void QtHost::remove_window(int key) {
+  std::erase_if(windows_, [key](const OpenWindow& w) { return w.key == key; });
+}
+
 void QtHost::repaint_now() {
   sync_view();
   if (window_) window_->repaint();
+  for (const OpenWindow& w : windows_) {
+    if (w.widget) w.widget->repaint();
+  }
 }
 
 void QtHost::bind_timer(TimerId id, std::function<void()> handler) {

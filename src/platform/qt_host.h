@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "core/host.h"
 #include "platform/ini_store.h"
@@ -29,9 +30,12 @@ class QtHost : public Host {
   // Brings the window up to date with the machine's state; run whenever the
   // machine lets events run or returns to the event loop.
   void set_view_sync(std::function<void()> sync) { sync_ = std::move(sync); }
-  void sync_view() {
-    if (sync_) sync_();
-  }
+  void sync_view();
+  // The program's own windows while they are open: brought up to date with the
+  // main window and repainted with it by repaint_now(). add_window returns the
+  // key that removes it.
+  int add_window(QWidget* w, std::function<void()> sync);
+  void remove_window(int key);
   const SoundPlayer& sound_player() const { return *player_; }
   // Shows the program's own windows.
   void set_dialog_runner(std::function<void(Dialog)> run) { run_dialog_ = std::move(run); }
@@ -80,6 +84,13 @@ class QtHost : public Host {
   QStringList arguments_;
   QPointer<QWidget> window_;
   std::function<void()> sync_;
+  struct OpenWindow {
+    int key;
+    QPointer<QWidget> widget;
+    std::function<void()> sync;
+  };
+  std::vector<OpenWindow> windows_;
+  int next_window_key_ = 0;
   std::function<void(Dialog)> run_dialog_;
   std::array<Timer, static_cast<int>(TimerId::count)> timers_;
   std::mt19937 rng_;

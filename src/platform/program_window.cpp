@@ -1,0 +1,102 @@
+#include "platform/program_window.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+#include "platform/art.h"
+#include "platform/qt_host.h"
+
+namespace vz {
+
+ProgramWindow::ProgramWindow(Machine& m, QtHost& host, QWidget* parent, const QString& caption,
+                             QSize client)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_(m),
+      host_(host) {
+  setWindowTitle(caption);
+  setFixedSize(client);
+  setModal(true);
+}
+
+void ProgramWindow::run() {
+  const int key = host_.add_window(this, [this] { sync(); });
+  sync();
+  exec();
+  host_.remove_window(key);
+}
+
+void ProgramWindow::on_click(QAbstractButton* b, std::function<void()> handler) {
+  connect(b, &QAbstractButton::clicked, this,
+          [this, handler = std::move(handler)] { act(handler); });
+}
+
+void ProgramWindow::act(const std::function<void()>& handler) {
+  handler();
+  host_.sync_view();
+}
+
+void ProgramWindow::finish_if(bool closed) {
+  if (closed && isVisible()) done(QDialog::Accepted);
+}
+
+void ProgramWindow::place_from_parent(QPoint offset) {
+  const QWidget* main = parentWidget();
+  if (main && main->isVisible()) {
+    move(main->pos() + offset);  // a window's pos() is its frame's corner
+  } else {
+    centre_on_screen();
+  }
+}
+
+void ProgramWindow::centre_on_screen() {
+  centred_ = true;
+  const QScreen* s = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  if (!s) return;
+  // The frame is known only once the window is shown: centred again then.
+  move(s->availableGeometry().center() - QRect(QPoint(), frameGeometry().size()).center());
+}
+
+void ProgramWindow::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (centred_) centre_on_screen();
+}
+
+QFont sans(double points, bool italic, bool bold) {
+  QFont f(QStringLiteral("Sans Serif"));
+  f.setStyleHint(QFont::SansSerif);
+  f.setPointSizeF(points);
+  f.setItalic(italic);
+  f.setBold(bold);
+  return f;
+}
+
+QPixmap element_at(ArtLibrary& art, const QString& file, const QString& id, QSize size, qreal dpr) {
+  const QPixmap natural = art.element(file, id, 1);
+  const qreal scale = natural.width() > 0 ? qreal(size.width()) / natural.width() : 1;
+  QPixmap p = art.element(file, id, dpr * scale);
+  p.setDevicePixelRatio(dpr);
+  return p;
+}
+
+void set_text(QLabel* l, const QString& text) {
+  if (l->text() != text) l->setText(text);
+}
+
+void set_text_colour(QWidget* w, const QColor& colour) {
+  QPalette pal = w->palette();
+  if (pal.color(QPalette::WindowText) == colour) return;
+  pal.setColor(QPalette::WindowText, colour);
+  pal.setColor(QPalette::ButtonText, colour);
+  w->setPalette(pal);
+}
+
+void set_bold(QWidget* w, bool bold) {
+  QFont f = w->font();
+  if (f.bold() == bold) return;
+  f.setBold(bold);
+  w->setFont(f);
+}
+
+}  // namespace vz
