@@ -231,12 +231,17 @@ void QtHost::open_document(const std::string& path_or_url) {
   QDesktopServices::openUrl(url);  // handed to the desktop's opener, never to a shell
 }
 
+JoystickReader& QtHost::reader() {
+  if (!joystick_) joystick_ = std::make_unique<JoystickReader>();
+  return *joystick_;
+}
+
 bool QtHost::joystick_reader() {
-  return false;
+  return reader().available();
 }
 
 std::string QtHost::joystick_status() {
-  return "X3Y3B0";
+  return reader().status();
 }
 
 std::string QtHost::program_dir() {

@@ -75,6 +75,7 @@ class QtHost : public Host {
     bool running = false;
   };
   Timer& timer(TimerId id) { return timers_[static_cast<int>(id)]; }
+  JoystickReader& reader();
 
   QStringList arguments_;
   QPointer<QWidget> window_;
