@@ -87,20 +87,23 @@ void QtHost::wait_for_event() {
 }
 
 void QtHost::wait_with_events(double ms) {
+  const double start = monotonic_now_ms();
+  const double deadline = start + ms;
   sync_view();
-  const double deadline = monotonic_now_ms() + ms;
   QEventLoop loop;
   QTimer timer;
   timer.setTimerType(Qt::PreciseTimer);
   timer.setSingleShot(true);
   QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
   // Whole milliseconds in the event loop; the fraction left is slept.
-  for (double left = ms; left >= 1; left = deadline - monotonic_now_ms()) {
+  for (double left = deadline - monotonic_now_ms(); left >= 1;
+       left = deadline - monotonic_now_ms()) {
     timer.start(static_cast<int>(left));
     loop.exec();
     sync_view();
   }
   sleep_until_ms(deadline);
+  if (observe_wait_) observe_wait_(ms, monotonic_now_ms() - start);
 }
 
 void QtHost::wait_quiet(double ms) {

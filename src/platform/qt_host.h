@@ -34,6 +34,11 @@ class QtHost : public Host {
   }
   // Shows the program's own windows.
   void set_dialog_runner(std::function<void(Dialog)> run) { run_dialog_ = std::move(run); }
+  // Told the requested and the actual length of every wait that lets events run
+  // (for measuring the pace).
+  void set_wait_observer(std::function<void(double requested_ms, double actual_ms)> observe) {
+    observe_wait_ = std::move(observe);
+  }
 
   double monotonic_ms() override;
   double seconds_since_midnight() override;
@@ -81,6 +86,7 @@ class QtHost : public Host {
   QPointer<QWidget> window_;
   std::function<void()> sync_;
   std::function<void(Dialog)> run_dialog_;
+  std::function<void(double, double)> observe_wait_;
   std::array<Timer, static_cast<int>(TimerId::count)> timers_;
   std::mt19937 rng_;
   IniStore store_;
