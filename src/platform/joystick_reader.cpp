@@ -10,8 +10,9 @@ namespace {
 
 constexpr Sint16 kFullLeft = SDL_JOYSTICK_AXIS_MIN;
 constexpr Sint16 kFullRight = SDL_JOYSTICK_AXIS_MAX;
-// A device that would not open is tried again this often, not on every poll.
-constexpr Uint32 kRetryMs = 500;
+// Without a device in use, devices are looked for this often rather than on every
+// poll: plugging one in is still noticed well within a second.
+constexpr Uint32 kScanMs = 100;
 
 // -32768..32767 onto 0..6, 3 the centre: the inner half of the travel stays 2..4
 // (no input for the poll); past about half way it reads 0/1 or 5/6.
@@ -33,8 +34,8 @@ struct JoystickReader::Impl {
   bool started = false;
   SDL_GameController* pad = nullptr;  // set when the device in use is a game controller
   SDL_Joystick* stick = nullptr;      // the device in use (the controller's own joystick)
-  Uint32 last_try_ms = 0;
-  bool tried = false;
+  Uint32 last_scan_ms = 0;
+  bool scanned = false;
   std::string text = "X3Y3B0";  // reused: the poll asks every millisecond
 
   void close() {
@@ -47,19 +48,23 @@ struct JoystickReader::Impl {
     stick = nullptr;
   }
 
+  // Whether it is time to look for devices again.
+  bool scan_due() {
+    const Uint32 now = SDL_GetTicks();
+    if (scanned && now - last_scan_ms < kScanMs) return false;
+    scanned = true;
+    last_scan_ms = now;
+    return true;
+  }
+
   void open_first() {
     if (SDL_NumJoysticks() < 1) return;
-    const Uint32 now = SDL_GetTicks();
-    if (tried && now - last_try_ms < kRetryMs) return;
-    tried = true;
-    last_try_ms = now;
     if (SDL_IsGameController(0)) {
       pad = SDL_GameControllerOpen(0);
       stick = pad ? SDL_GameControllerGetJoystick(pad) : nullptr;
     } else {
       stick = SDL_JoystickOpen(0);
     }
-    if (stick) tried = false;
   }
 
   void read(int& x, int& y, int& button) {
@@ -113,7 +118,7 @@ std::string JoystickReader::status() {
   std::string& t = d.text;
   t[1] = t[3] = '3';
   t[5] = '0';
-  if (!d.started) return t;
+  if (!d.started || (!d.stick && !d.scan_due())) return t;
   // Reads every open device and notices devices plugged in or pulled out.
   SDL_JoystickUpdate();
   if (d.stick && !SDL_JoystickGetAttached(d.stick)) {
