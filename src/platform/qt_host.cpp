@@ -95,10 +95,12 @@ void QtHost::wait_with_events(double ms) {
   timer.setTimerType(Qt::PreciseTimer);
   timer.setSingleShot(true);
   QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-  // Whole milliseconds in the event loop; the fraction left is slept.
-  for (double left = deadline - monotonic_now_ms(); left >= 1;
+  // The event loop's timers fire up to a millisecond late (they round up to whole
+  // milliseconds): it gets all but the last millisecond, and a short sleep hits
+  // the deadline.
+  for (double left = deadline - monotonic_now_ms(); left >= 2;
        left = deadline - monotonic_now_ms()) {
-    timer.start(static_cast<int>(left));
+    timer.start(static_cast<int>(left) - 1);
     loop.exec();
     sync_view();
   }
