@@ -17,7 +17,8 @@ class JoystickReader {
   // Whether the reader could start.
   bool available();
   // "X" axis digit, "Y" axis digit, "B" button (0 none, 1 or 2): a centred
-  // "X3Y3B0" when no device is attached.
+  // "X3Y3B0" when no device is attached. Cheap enough to call every millisecond;
+  // devices plugged in or pulled out are noticed here.
   std::string status();
 
  private:

@@ -87,20 +87,25 @@ void QtHost::wait_for_event() {
 }
 
 void QtHost::wait_with_events(double ms) {
+  const double start = monotonic_now_ms();
+  const double deadline = start + ms;
   sync_view();
-  const double deadline = monotonic_now_ms() + ms;
   QEventLoop loop;
   QTimer timer;
   timer.setTimerType(Qt::PreciseTimer);
   timer.setSingleShot(true);
   QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-  // Whole milliseconds in the event loop; the fraction left is slept.
-  for (double left = ms; left >= 1; left = deadline - monotonic_now_ms()) {
-    timer.start(static_cast<int>(left));
+  // The event loop's timers fire up to a millisecond late (they round up to whole
+  // milliseconds): it gets all but the last millisecond, and a short sleep hits
+  // the deadline.
+  for (double left = deadline - monotonic_now_ms(); left >= 2;
+       left = deadline - monotonic_now_ms()) {
+    timer.start(static_cast<int>(left) - 1);
     loop.exec();
     sync_view();
   }
   sleep_until_ms(deadline);
+  if (observe_wait_) observe_wait_(ms, monotonic_now_ms() - start);
 }
 
 void QtHost::wait_quiet(double ms) {
@@ -250,12 +255,17 @@ void QtHost::open_document(const std::string& path_or_url) {
   QDesktopServices::openUrl(url);  // handed to the desktop's opener, never to a shell
 }
 
+JoystickReader& QtHost::reader() {
+  if (!joystick_) joystick_ = std::make_unique<JoystickReader>();
+  return *joystick_;
+}
+
 bool QtHost::joystick_reader() {
-  return false;
+  return reader().available();
 }
 
 std::string QtHost::joystick_status() {
-  return "X3Y3B0";
+  return reader().status();
 }
 
 std::string QtHost::program_dir() {

@@ -39,6 +39,11 @@ class QtHost : public Host {
   const SoundPlayer& sound_player() const { return *player_; }
   // Shows the program's own windows.
   void set_dialog_runner(std::function<void(Dialog)> run) { run_dialog_ = std::move(run); }
+  // Told the requested and the actual length of every wait that lets events run
+  // (for measuring the pace).
+  void set_wait_observer(std::function<void(double requested_ms, double actual_ms)> observe) {
+    observe_wait_ = std::move(observe);
+  }
 
   double monotonic_ms() override;
   double seconds_since_midnight() override;
@@ -80,6 +85,7 @@ class QtHost : public Host {
     bool running = false;
   };
   Timer& timer(TimerId id) { return timers_[static_cast<int>(id)]; }
+  JoystickReader& reader();
 
   QStringList arguments_;
   QPointer<QWidget> window_;
@@ -92,6 +98,7 @@ class QtHost : public Host {
   std::vector<OpenWindow> windows_;
   int next_window_key_ = 0;
   std::function<void(Dialog)> run_dialog_;
+  std::function<void(double, double)> observe_wait_;
   std::array<Timer, static_cast<int>(TimerId::count)> timers_;
   std::mt19937 rng_;
   IniStore store_;

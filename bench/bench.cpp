@@ -1,0 +1,498 @@
+// Measures the real host: how closely the game's pauses keep time, CPU use while
+// playing and in clock mode (also with the joystick poll on), time to the first
+// frame and peak memory. Run it through bench/run.sh, which gives it an X server.
+
+#include <SDL.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <ctime>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/machine.h"
+#include "input/input.h"
+#include "input/mouse.h"
+#include "platform/art.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/main_window.h"
+#include "platform/qt_host.h"
+#include "shell/shell.h"
+
+namespace {
+
+using vz::monotonic_now_ms;
+
+double boot_clock_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_BOOTTIME, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// The process's start on the boot clock, from /proc/self/stat (clock-tick resolution).
+double process_start_ms() {
+  std::ifstream in("/proc/self/stat");
+  std::string line;
+  std::getline(in, line);
+  std::istringstream rest(line.substr(line.rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i <= 22; ++i) rest >> field;  // field 22: starttime
+  return std::stod(field) * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double cpu_ms(int who) {
+  rusage u{};
+  getrusage(who, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+         (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// The whole process's CPU time over a stretch of wall time.
+struct Span {
+  double cpu0 = cpu_ms(RUSAGE_SELF);
+  double wall0 = monotonic_now_ms();
+  double cpu() const { return cpu_ms(RUSAGE_SELF) - cpu0; }
+  double wall() const { return monotonic_now_ms() - wall0; }
+};
+
+double percent(double cpu, double wall) {
+  return wall > 0 ? 100 * cpu / wall : 0;
+}
+
+struct Summary {
+  double median = 0, p99 = 0, max = 0;
+  std::size_t n = 0;
+};
+
+Summary summarize(std::vector<double> v) {
+  Summary s;
+  s.n = v.size();
+  if (v.empty()) return s;
+  std::sort(v.begin(), v.end());
+  s.median = v[v.size() / 2];
+  s.p99 = v[static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(v.size()))) - 1];
+  s.max = v.back();
+  return s;
+}
+
+// Lets events run for a while, as the idle program does.
+void run_events(double ms) {
+  QEventLoop loop;
+  QTimer::singleShot(static_cast<int>(ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+void run_events_until(const std::function<bool()>& done) {
+  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Notes when the main window's first frame has been painted.
+class FirstFrame : public QObject {
+ public:
+  double at_ms = -1;  // boot clock
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint && !seen_) {
+      seen_ = true;
+      // The window paints before its children: stamp once the whole frame is out.
+      QTimer::singleShot(0, this, [this] { at_ms = boot_clock_ms(); });
+    }
+    return false;
+  }
+
+ private:
+  bool seen_ = false;
+};
+
+// Sleeps the lengths of the game's pauses with a plain absolute clock_nanosleep
+// on a thread of its own, while the game runs, for comparison.
+class PlainSleeper {
+ public:
+  PlainSleeper() : thread_([this] { run(); }) {}
+  ~PlainSleeper() { finish(); }
+  PlainSleeper(const PlainSleeper&) = delete;
+  PlainSleeper& operator=(const PlainSleeper&) = delete;
+
+  void add(double ms) {
+    const std::lock_guard lock(mutex_);
+    queue_.push_back(ms);
+    wake_.notify_one();
+  }
+  // Sleeps what is still queued, then stops.
+  void finish() {
+    {
+      const std::lock_guard lock(mutex_);
+      done_ = true;
+      wake_.notify_one();
+    }
+    if (thread_.joinable()) thread_.join();
+  }
+  const std::vector<double>& overshoots() const { return overshoots_; }
+  double cpu() const { return cpu_ms_; }
+
+ private:
+  void run() {
+    for (;;) {
+      double ms = 0;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return done_ || !queue_.empty(); });
+        if (queue_.empty()) break;
+        ms = queue_.front();
+        queue_.pop_front();
+      }
+      const double deadline = monotonic_now_ms() + ms;
+      vz::sleep_until_ms(deadline);
+      overshoots_.push_back(monotonic_now_ms() - deadline);
+    }
+    cpu_ms_ = cpu_ms(RUSAGE_THREAD);
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<double> queue_;
+  bool done_ = false;
+  std::vector<double> overshoots_;
+  double cpu_ms_ = 0;
+  std::thread thread_;
+};
+
+// The stretcher place the game needs next: a jumper hanging at a catch point
+// first, else the one fewest steps from his next catch point (on a tie, the one
+// whose phase comes first in the cycle).
+int place_needed(const vz::EngineState& e) {
+  struct Catch {
+    int pos, place, phase;
+  };
+  static constexpr Catch kCatches[] = {{4, 1, 1}, {12, 2, 3}, {18, 3, 2}};
+  int best = 0, best_cost = INT_MAX;
+  for (int k = 1; k <= 21; ++k) {
+    const int state = e.tipo_state[k];
+    if (state == 0) continue;
+    for (const Catch& c : kCatches) {
+      if (c.pos < k || (c.pos == k && state != 1)) continue;
+      const int cost = c.pos == k ? -1 : (c.pos - k) * 3 + c.phase;
+      if (cost < best_cost) {
+        best_cost = cost;
+        best = c.place;
+      }
+      break;
+    }
+  }
+  return best;
+}
+
+struct Results {
+  double first_frame_ms = 0;       // from /proc/self/stat's start
+  double first_frame_main_ms = 0;  // from the top of main
+  double clock_cpu = 0;
+  double joystick_cpu = 0;
+  bool joystick_seen = false;
+  double poll_us = 0;  // one poll's own work
+  double bare_precise_cpu = 0, bare_coarse_cpu = 0, bare_thread_cpu = 0;
+  double play_seconds = 0;
+  double play_cpu = 0;
+  int score = 0, lives = 0;
+  Summary pauses, plain;
+  double spin_cpu_over_play = 0;
+  long peak_rss_kb = 0;
+};
+
+class Bench {
+ public:
+  Bench(vz::Machine& m, vz::QtHost& host, double seconds) : m_(m), host_(host), s_(seconds) {}
+
+  void run(const FirstFrame& frame, double process_start, double main_entered) {
+    run_events_until([&] { return frame.at_ms >= 0; });
+    r_.first_frame_ms = frame.at_ms - process_start;
+    r_.first_frame_main_ms = frame.at_ms - main_entered;
+
+    vz::box_Click(m_);
+    host_.sync_view();
+    run_events(1000);
+    clock_mode();
+    clock_mode_with_joystick();
+    wakeup_costs();
+    play();
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    r_.peak_rss_kb = u.ru_maxrss;
+    report();
+  }
+
+ private:
+  void clock_mode() {
+    const Span span;
+    run_events(s_ * 1000);
+    r_.clock_cpu = percent(span.cpu(), span.wall());
+  }
+
+  void clock_mode_with_joystick() {
+    host_.joystick_reader();  // starts SDL's joystick subsystem
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    SDL_Joystick* device = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+    m_.input.use_joystick = 1;
+    m_.input.joy_map = {0, 2, 2, 0, 1, 1, 0, 0, 0};
+    host_.enable_timer(vz::TimerId::t_joy, true);
+    if (device) {
+      // The poll reads the device: a push shows in the status it took.
+      SDL_JoystickSetVirtualAxis(device, 0, SDL_JOYSTICK_AXIS_MIN);
+      run_events(50);
+      r_.joystick_seen = m_.input.joy_status == "X0Y3B0";
+      SDL_JoystickSetVirtualAxis(device, 0, 0);
+    }
+    run_events(1000);
+    poll_work();
+    const Span span;
+    run_events(s_ * 1000);
+    r_.joystick_cpu = percent(span.cpu(), span.wall());
+    host_.enable_timer(vz::TimerId::t_joy, false);
+    m_.input.use_joystick = 0;
+    if (device) {
+      const SDL_JoystickID id = SDL_JoystickInstanceID(device);
+      for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+      }
+      SDL_JoystickClose(device);
+    }
+  }
+
+  // What waking up every millisecond costs by itself: a 1 ms QTimer with nothing
+  // to do, and a plain thread sleeping to the next millisecond.
+  void wakeup_costs() {
+    const double ms = s_ * 1000 / 6;
+    for (const Qt::TimerType type : {Qt::PreciseTimer, Qt::CoarseTimer}) {
+      QTimer timer;
+      timer.setTimerType(type);
+      QObject::connect(&timer, &QTimer::timeout, [] {});
+      timer.start(1);
+      const Span span;
+      run_events(ms);
+      (type == Qt::PreciseTimer ? r_.bare_precise_cpu : r_.bare_coarse_cpu) =
+          percent(span.cpu(), span.wall());
+    }
+    std::thread sleeper([&] {
+      const double start = monotonic_now_ms();
+      for (double next = start + 1; next < start + ms; next += 1) vz::sleep_until_ms(next);
+      r_.bare_thread_cpu = percent(cpu_ms(RUSAGE_THREAD), monotonic_now_ms() - start);
+    });
+    sleeper.join();
+  }
+
+  // One poll's own work on the user-interface thread, as the timer runs it.
+  void poll_work() {
+    constexpr int kPolls = 20000;
+    const double start = monotonic_now_ms();
+    for (int i = 0; i < kPolls; ++i) {
+      vz::t_joy_Timer(m_);
+      host_.sync_view();
+    }
+    r_.poll_us = (monotonic_now_ms() - start) * 1000 / kPolls;
+  }
+
+  void steer() {
+    const vz::EngineState& e = m_.engine;
+    if (e.game_mode == 0) return;
+    const int want = place_needed(e);
+    if (want == 0 || want == e.cami_pos) return;
+    const vz::DeviceButton b = want < e.cami_pos ? vz::DeviceButton::left : vz::DeviceButton::right;
+    vz::device_mouse_down(m_, b, 0);
+    vz::device_mouse_up(m_, b, 0);
+    host_.sync_view();
+  }
+
+  void press(vz::DeviceButton b) {
+    vz::device_mouse_down(m_, b, 0);
+    host_.sync_view();
+  }
+
+  void release(vz::DeviceButton b) {
+    vz::device_mouse_up(m_, b, 0);
+    host_.sync_view();
+  }
+
+  void play() {
+    PlainSleeper plain;
+    std::vector<double> overshoots;
+    double pause_total = 0;
+    bool recording = false, over = false;
+    Span span;
+    host_.set_wait_observer([&](double requested, double actual) {
+      // The game's own pauses are of step_ms, 100 to 200 ms; the longer ones are
+      // the miss and bonus holds.
+      if (!recording || requested > 200) return;
+      overshoots.push_back(actual - requested);
+      pause_total += requested;
+      plain.add(requested);
+    });
+
+    QTimer player;
+    player.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&player, &QTimer::timeout, [this] { steer(); });
+    player.start(30);
+
+    QTimer stop;  // ends the game with ACL once the time is up
+    stop.setSingleShot(true);
+    stop.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&stop, &QTimer::timeout, [&] {
+      recording = false;
+      r_.play_seconds = span.wall() / 1000;
+      r_.play_cpu = span.cpu();
+      r_.score = m_.engine.score;
+      r_.lives = m_.engine.lives;
+      // ACL asks whether to reset the extended tables too: no.
+      QTimer::singleShot(100, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+      });
+      press(vz::DeviceButton::acl);
+      release(vz::DeviceButton::acl);
+      vz::device_click(m_, vz::DeviceButton::acl);
+      host_.sync_view();
+    });
+
+    QTimer start;  // GAME A pressed, then let go: the game runs inside the release
+    start.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&start, &QTimer::timeout, [&] {
+      if (m_.engine.game_a_down == 0) {
+        press(vz::DeviceButton::game_a);
+        return;
+      }
+      start.stop();
+      span = Span{};
+      recording = true;
+      stop.start(static_cast<int>(s_ * 1000));
+      release(vz::DeviceButton::game_a);
+      over = true;
+    });
+    start.start(100);
+    run_events_until([&] { return over; });
+    player.stop();
+    if (recording) {  // the game ended before the time was up
+      recording = false;
+      r_.play_seconds = span.wall() / 1000;
+      r_.play_cpu = span.cpu();
+      r_.score = m_.engine.score;
+      r_.lives = 0;
+    }
+    host_.set_wait_observer(nullptr);
+    plain.finish();
+    r_.play_cpu = percent(r_.play_cpu - plain.cpu(), r_.play_seconds * 1000);
+    r_.pauses = summarize(overshoots);
+    r_.plain = summarize(plain.overshoots());
+
+    // The same pauses as a busy wait, for contrast.
+    const Span spin;
+    const double until = monotonic_now_ms() + pause_total;
+    while (monotonic_now_ms() < until) {
+    }
+    r_.spin_cpu_over_play = percent(spin.cpu(), r_.play_seconds * 1000);
+  }
+
+  void report() const {
+    auto line = [](const char* measure, const std::string& value, const char* target,
+                   const char* verdict) {
+      std::printf("| %s | %s | %s | %s |\n", measure, value.c_str(), target, verdict);
+    };
+    auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
+    auto fmt = [](const char* f, double v) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, f, v);
+      return std::string(buf);
+    };
+    const Results& r = r_;
+    std::printf("Game A: %.1f s scripted, score %d, lives %d; %zu pauses of step_ms.\n",
+                r.play_seconds, r.score, r.lives, r.pauses.n);
+    std::printf(
+        "Pause overshoot (ms): game median %.3f p99 %.3f max %.3f; "
+        "plain clock_nanosleep median %.3f p99 %.3f max %.3f.\n",
+        r.pauses.median, r.pauses.p99, r.pauses.max, r.plain.median, r.plain.p99, r.plain.max);
+    std::printf(
+        "Waking every 1 ms with nothing to do: QTimer %.2f %% (precise), %.2f %% (coarse), "
+        "plain thread %.2f %% of a core; one poll's own work %.1f us.\n",
+        r.bare_precise_cpu, r.bare_coarse_cpu, r.bare_thread_cpu, r.poll_us);
+    std::printf("First frame: %.1f ms after the process started, %.1f ms after main().\n\n",
+                r.first_frame_ms, r.first_frame_main_ms);
+    std::printf("| Measure | Value | Target | |\n|---|---|---|---|\n");
+    line("Game pause overshoot, median", fmt("%.2f ms", r.pauses.median), "<= 0.3 ms",
+         verdict(r.pauses.median <= 0.3));
+    line("Game pause overshoot, p99",
+         fmt("%.2f ms", r.pauses.p99) + fmt(" (plain sleep %.2f ms)", r.plain.p99),
+         "<= 1.2 x plain sleep p99", verdict(r.pauses.p99 <= 1.2 * r.plain.p99));
+    line("Game pause overshoot, max",
+         fmt("%.2f ms", r.pauses.max) + fmt(" (plain sleep %.2f ms)", r.plain.max), "", "");
+    line("CPU while playing", fmt("%.2f %% of a core", r.play_cpu), "<= 2 %",
+         verdict(r.play_cpu <= 2));
+    line("CPU if the pauses were a busy wait", fmt("%.0f %% of a core", r.spin_cpu_over_play), "",
+         "");
+    line("CPU in clock mode", fmt("%.2f %% of a core", r.clock_cpu), "<= 0.5 %",
+         verdict(r.clock_cpu <= 0.5));
+    line("CPU in clock mode, joystick polled every 1 ms",
+         fmt("%.2f %% of a core", r.joystick_cpu) + (r.joystick_seen ? "" : " (device NOT read)"),
+         "<= 1 %", verdict(r.joystick_cpu <= 1 && r.joystick_seen));
+    line("First frame after process start", fmt("%.0f ms", r.first_frame_ms), "<= 150 ms",
+         verdict(r.first_frame_ms <= 150));
+    line("Peak RSS", fmt("%.1f MB", r.peak_rss_kb / 1024.0), "<= 60 MB",
+         verdict(r.peak_rss_kb <= 60 * 1024));
+    std::fflush(stdout);
+  }
+
+  vz::Machine& m_;
+  vz::QtHost& host_;
+  double s_;  // length of each measured stretch, in seconds
+  Results r_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double main_entered = boot_clock_ms();
+  const double process_start = process_start_ms();
+  double seconds = 60;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::string(argv[i]) == "--seconds") seconds = std::stod(argv[i + 1]);
+  }
+
+  // Built as the program itself is.
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromUtf8(vz::kTitle));
+  vz::QtHost host(QStringList{QApplication::applicationFilePath()});
+  vz::Machine machine(host);
+  vz::ArtLibrary art;
+  vz::MainWindow window(machine, host, art);
+  host.set_view_sync([&window] { window.sync_view(); });
+  host.set_dialog_runner([&](vz::Dialog d) { vz::run_dialog(machine, art, host, &window, d); });
+  FirstFrame frame;
+  window.installEventFilter(&frame);
+
+  vz::form_load(machine);
+
+  window.sync_view();
+  if (const QScreen* screen = window.screen()) {
+    window.move(screen->availableGeometry().center() - window.rect().center());
+  }
+  if (machine.display.chrome.window_visible) window.show();
+
+  Bench bench(machine, host, seconds);
+  QTimer::singleShot(0, [&] {
+    bench.run(frame, process_start, main_entered);
+    QCoreApplication::exit(0);
+  });
+  return QApplication::exec();
+}
