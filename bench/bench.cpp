@@ -443,7 +443,7 @@ class Bench {
          "");
     line("CPU in clock mode", fmt("%.2f %% of a core", r.clock_cpu), "<= 0.5 %",
          verdict(r.clock_cpu <= 0.5));
-    line("CPU in clock mode, joystick polled every 1 ms",
+    line("CPU in clock mode, joystick poll on (1 ms in use, 16 ms at rest)",
          fmt("%.2f %% of a core", r.joystick_cpu) + (r.joystick_seen ? "" : " (device NOT read)"),
          "<= 1 %", verdict(r.joystick_cpu <= 1 && r.joystick_seen));
     line("First frame after process start", fmt("%.0f ms", r.first_frame_ms), "<= 150 ms",

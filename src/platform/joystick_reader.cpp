@@ -135,4 +135,10 @@ std::string JoystickReader::status() {
   return t;
 }
 
+bool JoystickReader::at_rest() const {
+  const std::string& t = impl_->text;
+  auto centred = [](char digit) { return digit >= '2' && digit <= '4'; };
+  return centred(t[1]) && centred(t[3]) && t[5] == '0';
+}
+
 }  // namespace vz

@@ -20,6 +20,8 @@ class JoystickReader {
   // "X3Y3B0" when no device is attached. Cheap enough to call every millisecond;
   // devices plugged in or pulled out are noticed here.
   std::string status();
+  // Whether the last status read was centred with no button: a poll then does nothing.
+  bool at_rest() const;
 
  private:
   struct Impl;

@@ -41,6 +41,12 @@ QtHost::QtHost(QStringList arguments)
       rng_(static_cast<std::uint32_t>(QTime::currentTime().msecsSinceStartOfDay())),
       store_(IniStore::default_path()),
       player_(std::make_unique<SoundPlayer>()) {
+  // Between sounds the audio device is closed, so an idle clock wakes nobody up.
+  audio_idle_ = new QTimer(qApp);
+  audio_idle_->setSingleShot(true);
+  audio_idle_->setInterval(3000);
+  QObject::connect(audio_idle_, &QTimer::timeout, [this] { player_->close_if_idle(); });
+  audio_idle_->start();
   for (int i = 0; i < static_cast<int>(TimerId::count); ++i) {
     Timer& t = timers_[i];
     t.qt = new QTimer(qApp);
@@ -51,9 +57,21 @@ QtHost::QtHost(QStringList arguments)
       tm.running = true;
       tm.handler();
       tm.running = false;
+      if (static_cast<TimerId>(i) == TimerId::t_joy) pace_joystick_poll();
       sync_view();
     });
   }
+}
+
+// The joystick is asked every millisecond while it is in use. At rest (centred, no
+// button) a poll changes nothing, so it is asked less often: a new press is still
+// seen within a frame of the screen, for a sixteenth of the wake-ups.
+void QtHost::pace_joystick_poll() {
+  constexpr int kRestingPollMs = 16;
+  Timer& t = timer(TimerId::t_joy);
+  const bool resting = joystick_ && joystick_->at_rest();
+  const int want = resting ? std::max(t.interval, kRestingPollMs) : t.interval;
+  if (t.qt->interval() != want) t.qt->setInterval(want);
 }
 
 QtHost::~QtHost() = default;
@@ -141,6 +159,7 @@ void QtHost::bind_timer(TimerId id, std::function<void()> handler) {
 }
 
 void QtHost::set_timer_interval(TimerId id, int ms) {
+  timer(id).interval = ms;
   QTimer* t = timer(id).qt;
   const bool active = t->isActive();
   t->setInterval(ms);
@@ -168,7 +187,9 @@ void QtHost::reseed_from_time() {
 void QtHost::play_sound(const std::string& path, SoundMode mode) {
   const auto slash = path.rfind('/');
   const auto found = find_file(path.substr(0, slash + 1), path.substr(slash + 1));
-  if (found) player_->play(*found, mode);
+  if (!found) return;
+  player_->play(*found, mode);
+  audio_idle_->start();
 }
 
 MsgResult QtHost::message_box(const MessageBox& box) {
@@ -256,6 +277,8 @@ void QtHost::open_document(const std::string& path_or_url) {
 }
 
 JoystickReader& QtHost::reader() {
+  // SDL's parts must not start on two threads at once.
+  if (!joystick_) player_->finish_opening();
   if (!joystick_) joystick_ = std::make_unique<JoystickReader>();
   return *joystick_;
 }

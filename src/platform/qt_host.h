@@ -82,10 +82,12 @@ class QtHost : public Host {
   struct Timer {
     QTimer* qt = nullptr;
     std::function<void()> handler;
+    int interval = 0;  // as the program asked
     bool running = false;
   };
   Timer& timer(TimerId id) { return timers_[static_cast<int>(id)]; }
   JoystickReader& reader();
+  void pace_joystick_poll();
 
   QStringList arguments_;
   QPointer<QWidget> window_;
@@ -103,6 +105,7 @@ class QtHost : public Host {
   std::mt19937 rng_;
   IniStore store_;
   std::unique_ptr<SoundPlayer> player_;
+  QTimer* audio_idle_ = nullptr;
   std::unique_ptr<JoystickReader> joystick_;  // started when first asked for
 };
 

@@ -20,9 +20,16 @@ struct SoundPlayer::Impl {
   double busy_until_ms = 0;
   std::string last_file;
 
-  void open() {
+  bool audio = false;  // SDL's audio part started
+
+  void start() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    open_device();
+  }
+
+  void open_device() {
+    if (!audio || device) return;
     SDL_AudioSpec want{};
     want.freq = 22050;
     want.format = AUDIO_S16SYS;
@@ -56,7 +63,7 @@ struct SoundPlayer::Impl {
 };
 
 SoundPlayer::SoundPlayer() : impl_(new Impl) {
-  impl_->opener = std::thread([this] { impl_->open(); });
+  impl_->opener = std::thread([this] { impl_->start(); });
 }
 
 SoundPlayer::~SoundPlayer() {
@@ -66,8 +73,21 @@ SoundPlayer::~SoundPlayer() {
   delete impl_;
 }
 
-void SoundPlayer::play(const std::string& path, SoundMode mode) {
+void SoundPlayer::finish_opening() {
   if (impl_->opener.joinable()) impl_->opener.join();
+}
+
+void SoundPlayer::close_if_idle() {
+  finish_opening();
+  if (!impl_->device || monotonic_now_ms() < impl_->busy_until_ms) return;
+  // An open device keeps SDL's audio thread feeding it silence: close it between sounds.
+  SDL_CloseAudioDevice(impl_->device);
+  impl_->device = 0;
+}
+
+void SoundPlayer::play(const std::string& path, SoundMode mode) {
+  finish_opening();
+  impl_->open_device();
   const double now = monotonic_now_ms();
   const bool busy = now < impl_->busy_until_ms;
   if (mode == SoundMode::async_no_stop && busy) return;

@@ -17,6 +17,10 @@ class SoundPlayer {
   // Synchronous plays block (without letting events run) for the sound's length,
   // with or without an audio device. Failures are ignored.
   void play(const std::string& path, SoundMode mode);
+  // Closes the audio device when nothing plays; the next play opens it again.
+  void close_if_idle();
+  // Waits until SDL's audio part has started (it starts on a thread of its own).
+  void finish_opening();
   // The file the last play call read (empty before the first).
   const std::string& last_file() const;
 

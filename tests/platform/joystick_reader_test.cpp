@@ -70,9 +70,15 @@ class JoystickInputTest : public ::testing::TestWithParam<InputCase> {
 
 TEST_P(JoystickInputTest, ReportsTheInput) {
   VirtualDevice device(GetParam().type);
-  EXPECT_EQ(reader.status(), kCentred);  // at rest
+  EXPECT_EQ(reader.status(), kCentred);
+  EXPECT_TRUE(reader.at_rest());
   GetParam().act(device);
-  EXPECT_EQ(reader.status(), GetParam().status);
+  const std::string status = reader.status();
+  EXPECT_EQ(status, GetParam().status);
+  // Only a reading the poll acts on counts as in use (the poll is then asked often).
+  const bool acts =
+      status[1] < '2' || status[1] > '4' || status[3] < '2' || status[3] > '4' || status[5] != '0';
+  EXPECT_EQ(reader.at_rest(), !acts);
 }
 
 constexpr SDL_JoystickType kPlain = SDL_JOYSTICK_TYPE_ARCADE_STICK;
