@@ -57,7 +57,8 @@ QtHost::QtHost(QStringList arguments)
       tm.running = true;
       tm.handler();
       tm.running = false;
-      if (static_cast<TimerId>(i) == TimerId::t_joy) pace_joystick_poll();
+      // A poll of a joystick that stays at rest changes nothing on the screen.
+      if (static_cast<TimerId>(i) == TimerId::t_joy && pace_joystick_poll()) return;
       sync_view();
     });
   }
@@ -66,15 +67,21 @@ QtHost::QtHost(QStringList arguments)
 // The joystick is asked every millisecond while it is in use. At rest (centred, no
 // button) a poll changes nothing, so it is asked less often: a new press is still
 // seen within a frame of the screen, for a sixteenth of the wake-ups.
-void QtHost::pace_joystick_poll() {
+bool QtHost::pace_joystick_poll() {
   constexpr int kRestingPollMs = 16;
   Timer& t = timer(TimerId::t_joy);
   const bool resting = joystick_ && joystick_->at_rest();
   const int want = resting ? std::max(t.interval, kRestingPollMs) : t.interval;
+  const bool stayed = resting && t.qt->interval() == want;  // the poll before was at rest too
   if (t.qt->interval() != want) t.qt->setInterval(want);
+  return stayed;
 }
 
-QtHost::~QtHost() = default;
+QtHost::~QtHost() {
+  // The timers' handlers point back here: none may fire after the host has gone.
+  delete audio_idle_;
+  for (Timer& t : timers_) delete t.qt;
+}
 
 double QtHost::monotonic_ms() {
   return monotonic_now_ms();

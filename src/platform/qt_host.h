@@ -87,7 +87,9 @@ class QtHost : public Host {
   };
   Timer& timer(TimerId id) { return timers_[static_cast<int>(id)]; }
   JoystickReader& reader();
-  void pace_joystick_poll();
+  // Paces the joystick poll by the reader's state; true when it stayed at rest
+  // (the poll then did nothing).
+  bool pace_joystick_poll();
 
   QStringList arguments_;
   QPointer<QWidget> window_;
