@@ -28,10 +28,8 @@
 #include "core/machine.h"
 #include "input/input.h"
 #include "input/mouse.h"
-#include "platform/art.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/main_window.h"
+#include "platform/program.h"
 #include "platform/qt_host.h"
 #include "shell/shell.h"
 
@@ -472,24 +470,12 @@ int main(int argc, char** argv) {
   // Built as the program itself is.
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(vz::kTitle));
-  vz::QtHost host(QStringList{QApplication::applicationFilePath()});
-  vz::Machine machine(host);
-  vz::ArtLibrary art;
-  vz::MainWindow window(machine, host, art);
-  host.set_view_sync([&window] { window.sync_view(); });
-  host.set_dialog_runner([&](vz::Dialog d) { vz::run_dialog(machine, art, host, &window, d); });
+  vz::Program program(QStringList{QApplication::applicationFilePath()});
   FirstFrame frame;
-  window.installEventFilter(&frame);
+  program.window().installEventFilter(&frame);
+  program.start();
 
-  vz::form_load(machine);
-
-  window.sync_view();
-  if (const QScreen* screen = window.screen()) {
-    window.move(screen->availableGeometry().center() - window.rect().center());
-  }
-  if (machine.display.chrome.window_visible) window.show();
-
-  Bench bench(machine, host, seconds);
+  Bench bench(program.machine(), program.host(), seconds);
   QTimer::singleShot(0, [&] {
     bench.run(frame, process_start, main_entered);
     QCoreApplication::exit(0);

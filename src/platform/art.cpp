@@ -1,6 +1,8 @@
 #include "platform/art.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QSvgRenderer>
 #include <cmath>
 
@@ -22,6 +24,24 @@ quint64 cache_key(Pic pic, qreal dpr) {
          (static_cast<quint64>(pic.level) << 32) | static_cast<quint32>(std::lround(dpr * 1000));
 }
 
+QRectF bounds_of(QSvgRenderer& svg, const QString& id) {
+  return svg.transformForElement(id).mapRect(svg.boundsOnElement(id));
+}
+
+// The part `area` of the artwork holding element `id`, with only that element
+// drawn, at the pixel ratio.
+QImage draw_element(QSvgRenderer& svg, const QString& id, const QRectF& area, qreal dpr) {
+  QImage img((area.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  if (!id.isEmpty() && svg.elementExists(id)) {
+    QPainter p(&img);
+    p.scale(dpr, dpr);
+    p.translate(-area.topLeft());
+    svg.render(&p, id, bounds_of(svg, id));
+  }
+  return img;
+}
+
 QPixmap to_pixmap(QImage img, qreal dpr) {
   QPixmap p = QPixmap::fromImage(std::move(img));
   p.setDevicePixelRatio(dpr);
@@ -30,7 +50,11 @@ QPixmap to_pixmap(QImage img, qreal dpr) {
 
 }  // namespace
 
-ArtLibrary::ArtLibrary() = default;
+ArtLibrary::ArtLibrary() {
+  // The start picture is the first thing shown: it is drawn while the rest starts.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  render_ahead("box", "box", screen ? screen->devicePixelRatio() : 1.0);
+}
 ArtLibrary::~ArtLibrary() = default;
 
 QSvgRenderer& ArtLibrary::renderer(const QString& file) {
@@ -158,17 +182,7 @@ QImage ArtLibrary::dim(const QImage& high) {
 }
 
 QImage ArtLibrary::render(const QString& file, const QString& id, const QRectF& area, qreal dpr) {
-  QImage img((area.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
-  QSvgRenderer& svg = renderer(file);
-  if (!id.isEmpty() && svg.elementExists(id)) {
-    QPainter p(&img);
-    p.scale(dpr, dpr);
-    p.translate(-area.topLeft());
-    const QRectF bounds = svg.transformForElement(id).mapRect(svg.boundsOnElement(id));
-    svg.render(&p, id, bounds);
-  }
-  return img;
+  return draw_element(renderer(file), id, area, dpr);
 }
 
 QImage ArtLibrary::front(int level, qreal dpr) {
@@ -204,12 +218,39 @@ QPixmap ArtLibrary::picture(Pic pic, qreal dpr) {
   return p;
 }
 
+namespace {
+
+QString element_key(const QString& file, const QString& id, qreal dpr) {
+  return QString("%1/%2@%3").arg(file, id).arg(dpr);
+}
+
+// An element at its own bounds.
+QImage render_element(QSvgRenderer& svg, const QString& id, qreal dpr) {
+  return draw_element(svg, id, bounds_of(svg, id), dpr);
+}
+
+}  // namespace
+
+void ArtLibrary::render_ahead(const QString& file, const QString& id, qreal dpr) {
+  ahead_.insert(element_key(file, id, dpr),
+                std::async(std::launch::async, [file, id, dpr] {
+                  // A renderer of its own: they are not shared across threads.
+                  QSvgRenderer svg(QStringLiteral(":/assets/%1.svg").arg(file));
+                  return render_element(svg, id, dpr);
+                }).share());
+}
+
 QPixmap ArtLibrary::element(const QString& file, const QString& id, qreal dpr) {
-  const QString key = QString("%1/%2@%3").arg(file, id).arg(dpr);
+  const QString key = element_key(file, id, dpr);
   if (auto it = elements_.find(key); it != elements_.end()) return *it;
-  QSvgRenderer& svg = renderer(file);
-  const QRectF bounds = svg.transformForElement(id).mapRect(svg.boundsOnElement(id));
-  QPixmap p = to_pixmap(render(file, id, bounds, dpr), dpr);
+  QImage img;
+  if (auto it = ahead_.find(key); it != ahead_.end()) {
+    img = it->get();
+    ahead_.erase(it);
+  } else {
+    img = render_element(renderer(file), id, dpr);
+  }
+  QPixmap p = to_pixmap(std::move(img), dpr);
   elements_.insert(key, p);
   return p;
 }

@@ -4,8 +4,10 @@
 // high one, so both levels always match.
 
 #include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
+#include <future>
 #include <memory>
 
 #include "display/scene.h"
@@ -24,6 +26,9 @@ class ArtLibrary {
   // A picture named by its element id in one of the artwork files ("ui", "box",
   // "scores", "manual", "precursor"); the element's own size.
   QPixmap element(const QString& file, const QString& id, qreal dpr);
+  // Starts rendering an element on a thread of its own, so that element() finds
+  // it ready (the start picture is needed for the first frame).
+  void render_ahead(const QString& file, const QString& id, qreal dpr);
   // Where a segment picture is drawn in the device picture (its home place).
   static Rect home(Pic pic);
   // The element id a picture is drawn from; empty for pictures with no ink.
@@ -40,6 +45,7 @@ class ArtLibrary {
   QHash<QString, std::shared_ptr<QSvgRenderer>> renderers_;
   QHash<quint64, QPixmap> cache_;
   QHash<QString, QPixmap> elements_;
+  QHash<QString, std::shared_future<QImage>> ahead_;
 };
 
 }  // namespace vz

@@ -60,9 +60,12 @@ void DeviceView::sync() {
 }
 
 void DeviceView::paintEvent(QPaintEvent*) {
+  const Chrome& c = m_.display.chrome;
+  // Under the start picture nothing of the device shows: its pictures are made
+  // when it is first uncovered, not before the first frame.
+  if (c.box_visible) return;
   QPainter p(this);
   const qreal dpr = devicePixelRatioF();
-  const Chrome& c = m_.display.chrome;
   // The device's rounded corners show what lies behind it.
   p.fillRect(rect(), palette().window());
   if (c.marco_visible) {

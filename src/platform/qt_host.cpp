@@ -46,7 +46,14 @@ QtHost::QtHost(QStringList arguments)
   audio_idle_->setSingleShot(true);
   audio_idle_->setInterval(3000);
   QObject::connect(audio_idle_, &QTimer::timeout, [this] { player_->close_if_idle(); });
-  audio_idle_->start();
+  // Audio starts once the window is up, not in the way of its first frame.
+  audio_start_ = new QTimer(qApp);
+  audio_start_->setSingleShot(true);
+  QObject::connect(audio_start_, &QTimer::timeout, [this] {
+    player_->begin_opening();
+    audio_idle_->start();
+  });
+  audio_start_->start(500);
   for (int i = 0; i < static_cast<int>(TimerId::count); ++i) {
     Timer& t = timers_[i];
     t.qt = new QTimer(qApp);
@@ -80,6 +87,7 @@ bool QtHost::pace_joystick_poll() {
 QtHost::~QtHost() {
   // The timers' handlers point back here: none may fire after the host has gone.
   delete audio_idle_;
+  delete audio_start_;
   for (Timer& t : timers_) delete t.qt;
 }
 

@@ -108,6 +108,7 @@ class QtHost : public Host {
   IniStore store_;
   std::unique_ptr<SoundPlayer> player_;
   QTimer* audio_idle_ = nullptr;
+  QTimer* audio_start_ = nullptr;
   std::unique_ptr<JoystickReader> joystick_;  // started when first asked for
 };
 

@@ -13,7 +13,8 @@
 namespace vz {
 
 struct SoundPlayer::Impl {
-  std::thread opener;  // opening audio can take a while: done beside start-up
+  std::thread opener;  // opening audio can take a while: done on a thread of its own
+  bool opening = false;
   SDL_AudioDeviceID device = 0;
   SDL_AudioSpec spec{};
   std::map<std::string, std::vector<Uint8>> cache;  // samples in the device's format
@@ -62,7 +63,11 @@ struct SoundPlayer::Impl {
   }
 };
 
-SoundPlayer::SoundPlayer() : impl_(new Impl) {
+SoundPlayer::SoundPlayer() : impl_(new Impl) {}
+
+void SoundPlayer::begin_opening() {
+  if (impl_->opening) return;
+  impl_->opening = true;
   impl_->opener = std::thread([this] { impl_->start(); });
 }
 
@@ -74,6 +79,10 @@ SoundPlayer::~SoundPlayer() {
 }
 
 void SoundPlayer::finish_opening() {
+  if (!impl_->opening) {
+    impl_->opening = true;
+    impl_->start();
+  }
   if (impl_->opener.joinable()) impl_->opener.join();
 }
 

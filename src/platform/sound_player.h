@@ -19,7 +19,9 @@ class SoundPlayer {
   void play(const std::string& path, SoundMode mode);
   // Closes the audio device when nothing plays; the next play opens it again.
   void close_if_idle();
-  // Waits until SDL's audio part has started (it starts on a thread of its own).
+  // Starts SDL's audio part on a thread of its own.
+  void begin_opening();
+  // Waits until SDL's audio part has started (starting it here if it has not begun).
   void finish_opening();
   // The file the last play call read (empty before the first).
   const std::string& last_file() const;

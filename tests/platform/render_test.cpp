@@ -52,6 +52,7 @@ int dark_pixels(const QImage& img, const QRect& r) {
 class RenderTest : public ::testing::TestWithParam<int> {
  protected:
   RenderTest() : view(m, art, nullptr) {
+    m.display.chrome.box_visible = false;  // the device after the start click
     apply_level_pictures(m, GetParam());
     do_blanc(m);
     m.scene.s_fuego.pic = m.display.banks.i_fuego[0];
