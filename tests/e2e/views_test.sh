@@ -13,11 +13,14 @@ shot=$(e2e_shot menu)
 read -r r g b < <(e2e_pixel "$shot" $((ox - 10 + 250 + 5)) $((oy - 22 + 150 + 20)))
 [ "$r" -gt 200 ] && [ "$g" -gt 200 ] && [ "$b" -gt 200 ] || e2e_fail "no menu at the pointer ($r $g $b)"
 
-# Its second item is "Show window": the window is cut to the device.
+# Its second item is "Show window": the window is cut to the device, its corner
+# kept (no window manager here: the client area is the whole window).
+read -r cx cy _ _ < <(e2e_geometry)
 xdotool key Down Down Return
 sleep 0.5
 read -r x0 y0 w h < <(e2e_geometry)
 [ "$w x $h" = "445 x 261" ] || e2e_fail "shaped window is $w x $h"
+[ "$x0,$y0" = "$cx,$cy" ] || e2e_fail "the window's corner moved from $cx,$cy to $x0,$y0"
 
 # A drag on the face moves it.
 xdotool mousemove --window "$E2E_WID" 150 30 mousedown 1
