@@ -94,7 +94,8 @@ e2e_start_app() {
   shift
   "$build/LK-Zolt" "$@" >"$E2E_TMP/app.log" 2>&1 &
   E2E_APP_PID=$!
-  for _ in $(seq 200); do
+  # Generous: a sanitizer build on a loaded machine starts slowly.
+  for _ in $(seq 600); do
     E2E_WID=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | head -n1)
     [ -n "$E2E_WID" ] && break
     kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended: $(cat "$E2E_TMP/app.log")"
