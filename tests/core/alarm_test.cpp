@@ -21,6 +21,7 @@ struct StepCase {
   int hour_after, minute_after;
   const char* digits;  // the three right-hand positions
   bool leading_one, pm;
+  friend void PrintTo(const StepCase& c, std::ostream* os) { *os << c.digits; }
 };
 
 class AlarmStepTest : public ClockTest, public ::testing::WithParamInterface<StepCase> {};
@@ -124,6 +125,7 @@ TEST_F(ClockTest, AlarmSetTogglesTheAlarmAndStoresItOnlyWhenLeft) {
 struct Busy {
   const char* name;
   int game_mode, recording_game, alarm_ringing;
+  friend void PrintTo(const Busy& c, std::ostream* os) { *os << c.name; }
 };
 
 class AlarmSetIgnoredTest : public ClockTest, public ::testing::WithParamInterface<Busy> {};
@@ -195,6 +197,7 @@ struct LeaveCase {
   const char* name;
   int steps;  // minute steps from 7:58, made at 7:58
   bool rings_at_759;
+  friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AlarmLeaveTest : public ClockTest, public ::testing::WithParamInterface<LeaveCase> {};

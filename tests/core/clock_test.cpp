@@ -21,6 +21,7 @@ struct Situation {
   bool redraws_time;
   bool steps_demo;
   bool rings;  // in the alarm minute the tick starts the ring
+  friend void PrintTo(const Situation& c, std::ostream* os) { *os << c.name; }
 };
 
 class ClockTickTest : public ClockTest, public ::testing::WithParamInterface<Situation> {};
@@ -76,6 +77,7 @@ struct FaceCase {
   int hour, minute;
   const char* digits;  // "hh:mm" on the 12-hour clock
   bool pm;
+  friend void PrintTo(const FaceCase& c, std::ostream* os) { *os << c.digits; }
 };
 
 class ClockFaceTest : public ClockTest, public ::testing::WithParamInterface<FaceCase> {};
@@ -131,6 +133,7 @@ struct AlarmShown {
   int hour, minute, on;
   const char* digits;  // the three right-hand positions
   bool leading_one, pm;
+  friend void PrintTo(const AlarmShown& c, std::ostream* os) { *os << c.digits; }
 };
 
 class TimeHeldTest : public ClockTest, public ::testing::WithParamInterface<AlarmShown> {};
@@ -221,6 +224,7 @@ struct Unattended {
   int hour, minute, second;
   bool alarm_set;     // ALARM set left alone; otherwise a game ended
   double step_after;  // seconds after entering when one alarm step is made; 0: none
+  friend void PrintTo(const Unattended& c, std::ostream* os) { *os << c.name; }
 };
 
 class UnattendedTest : public ClockTest, public ::testing::WithParamInterface<Unattended> {};
@@ -276,6 +280,7 @@ struct AclQuestion {
   const char* name;
   int ext;
   MsgResult answer;
+  friend void PrintTo(const AclQuestion& c, std::ostream* os) { *os << c.name; }
 };
 
 class AclQuestionTest : public ClockTest, public ::testing::WithParamInterface<AclQuestion> {};
@@ -318,6 +323,7 @@ struct AnkCase {
   const char* typed;
   bool ank_lit;
   const char* left;  // what stays in the buffer
+  friend void PrintTo(const AnkCase& c, std::ostream* os) { *os << c.typed; }
 };
 
 class AclDisplayTest : public ClockTest, public ::testing::WithParamInterface<AnkCase> {};
@@ -437,6 +443,7 @@ struct HeldDisplay {
   const char* digits;
   bool leading_one;
   int bombe, fuego;
+  friend void PrintTo(const HeldDisplay& c, std::ostream* os) { *os << c.name; }
 };
 
 class BrightnessKeepsTest : public ClockTest, public ::testing::WithParamInterface<HeldDisplay> {};

@@ -15,6 +15,7 @@ struct PairCase {
   int from;
   std::string moves;  // L/R pressed, l/r let go, 100 ms apart
   int to;
+  friend void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PairRulesTest : public GameTest, public ::testing::WithParamInterface<PairCase> {};

@@ -65,6 +65,7 @@ struct Effect {
   bool busy_midway;
   const char* file;  // nullptr: nothing is played
   SoundMode mode;
+  friend void PrintTo(const Effect& c, std::ostream* os) { *os << c.name; }
 };
 
 class EffectTest : public MachineTest, public ::testing::WithParamInterface<Effect> {};

@@ -61,6 +61,7 @@ struct InputCase {
   SDL_JoystickType type;
   std::function<void(VirtualDevice&)> act;
   const char* status;
+  friend void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class JoystickInputTest : public ::testing::TestWithParam<InputCase> {
