@@ -6,7 +6,6 @@ build=$1
 e2e_start_x
 e2e_start "$build"
 read -r ox oy < <(e2e_device_origin)
-xdotool windowfocus --sync "$E2E_WID"
 
 before=$(e2e_shot clock 0.2)
 rescuer_before=$(e2e_dark_pixels "$before" $((ox + 287)) $((oy + 90)) 37 41)

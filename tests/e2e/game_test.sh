@@ -6,7 +6,6 @@ build=$1
 e2e_start_x
 e2e_start "$build"
 read -r ox oy < <(e2e_device_origin)
-xdotool windowfocus --sync "$E2E_WID"
 xdotool key --window "$E2E_WID" 1
 shot=$(e2e_shot game 0.4)
 mark=$(e2e_dark_pixels "$shot" $((ox + 127)) $((oy + 185)) 29 7)

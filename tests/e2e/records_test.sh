@@ -6,7 +6,6 @@ build=$1
 e2e_start_x
 e2e_start "$build"
 read -r ox oy < <(e2e_device_origin)
-xdotool windowfocus --sync "$E2E_WID"
 xdotool key --window "$E2E_WID" 1  # Game A; nobody moves the stretcher
 
 # e2e_wait_window TITLE SECONDS: the id of a visible window with that title.
