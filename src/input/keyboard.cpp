@@ -93,6 +93,9 @@ void form_KeyPress(Machine& m, char32_t ch) {
   InputState& in = m.input;
   if (start_picture_shown(m)) return;
   if (m.shell.cheat_keys == 1) value_entry(m, ch);
+  // Esc, Enter, Tab and the like type nothing: they must not fill the buffers
+  // that Esc has just emptied.
+  if (ch < 0x20 || ch == 0x7f) return;
   collect(in.ank_keys, ch, 3);
   collect(in.hotspot_keys, ch, 8);
   if (in.hotspot_keys == "KIVA-ROX") m.host.show_dialog(Dialog::precursor);
