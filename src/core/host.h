@@ -21,8 +21,11 @@ struct ScreenInfo {
   int width_px = 0;  // device pixels
   int height_px = 0;
   int depth_bits = 0;
-  double desktop_dpi = 96;  // the desktop's own font dpi setting, not the toolkit's logical dpi
-  double scale = 1;         // device pixels per window pixel
+  // The dots per inch that fonts are laid out at in window pixels. The pictures
+  // are laid out at 96: any other value breaks the window's fixed layout. A
+  // desktop scale that the toolkit applies to the whole window keeps it at 96.
+  double font_dpi = 96;
+  double scale = 1;  // device pixels per window pixel
 };
 
 // The options menu's items.

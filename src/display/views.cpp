@@ -4,6 +4,7 @@
 
 #include "core/machine.h"
 #include "dialogs/menu.h"
+#include "shell/shell.h"
 
 namespace vz {
 
@@ -139,6 +140,12 @@ void Command3_Click(Machine& m) {
 void Command13_Click(Machine& m) {
   m.display.menu_open = 1;
   show_dialog_paused(m, Dialog::help);
+  m.display.menu_open = 0;
+}
+
+void Command1_Click(Machine& m) {
+  m.display.menu_open = 1;
+  salir(m);
   m.display.menu_open = 0;
 }
 

@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
-#include <QWindow>
 #include <vector>
 
 #include "core/machine.h"
@@ -12,6 +11,7 @@
 #include "display/views.h"
 #include "platform/art.h"
 #include "platform/keymap.h"
+#include "platform/x11_desktop.h"
 #include "records/records.h"
 
 namespace vz {
@@ -157,14 +157,16 @@ void DeviceView::mousePressEvent(QMouseEvent* e) {
     return;
   }
   face_pressed_ = true;
-  dragging_ = false;
-  if (face_drags_window(m_) && e->button() == Qt::LeftButton) {
+  drag_button_ = Qt::NoButton;
+  // Any button but the right one drags the shaped window.
+  if (face_drags_window(m_)) {
     // The window manager moves the window where there is one; otherwise we do.
-    if (window()->windowHandle() && window()->windowHandle()->startSystemMove()) {
+    const QPoint at_px = (e->globalPosition() * devicePixelRatioF()).toPoint();
+    if (start_window_move(window(), at_px, x11_button(e->button()))) {
       face_pressed_ = false;
       return;
     }
-    dragging_ = true;
+    drag_button_ = e->button();
     drag_from_ = e->globalPosition().toPoint();
     window_from_ = window()->pos();
   }
@@ -194,7 +196,7 @@ void DeviceView::mouseReleaseEvent(QMouseEvent* e) {
   }
   if (face_pressed_) {
     face_pressed_ = false;
-    dragging_ = false;
+    drag_button_ = Qt::NoButton;
     marco_Click(m_);
     emit handled();
   }
@@ -216,7 +218,7 @@ void DeviceView::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void DeviceView::mouseMoveEvent(QMouseEvent* e) {
-  if (dragging_ && (e->buttons() & Qt::LeftButton)) {
+  if (drag_button_ != Qt::NoButton && (e->buttons() & drag_button_)) {
     window()->move(window_from_ + e->globalPosition().toPoint() - drag_from_);
     return;
   }

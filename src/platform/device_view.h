@@ -47,8 +47,8 @@ class DeviceView : public QWidget {
   Pic painted_marco_, painted_atras_;
   bool painted_front_ = true, painted_back_ = false;
   std::optional<DeviceButton> pressed_;
-  bool face_pressed_ = false;  // a press on the face itself, not on a button
-  bool dragging_ = false;
+  bool face_pressed_ = false;                   // a press on the face itself, not on a button
+  Qt::MouseButton drag_button_ = Qt::NoButton;  // the button that drags the window ourselves
   QPoint drag_from_;  // the pointer's global place and the window's place at the press
   QPoint window_from_;
 };

@@ -323,11 +323,9 @@ ScreenInfo QtHost::screen() {
   info.height_px = static_cast<int>(std::lround(s->geometry().height() * dpr));
   info.depth_bits = s->depth();
   info.scale = dpr;
-  // The desktop's own setting shows in the pixel ratio beside the user's scale factor.
-  bool ok = false;
-  double user_scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
-  if (!ok || user_scale <= 0) user_scale = 1;
-  info.desktop_dpi = 96.0 * dpr / user_scale;
+  // Qt scales the whole window by the desktop's setting and keeps fonts at 96
+  // logical dpi; with that scaling switched off the fonts alone grow.
+  info.font_dpi = s->logicalDotsPerInchY();
   return info;
 }
 

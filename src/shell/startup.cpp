@@ -4,6 +4,7 @@
 #include "core/machine.h"
 #include "core/text.h"
 #include "display/display.h"
+#include "display/views.h"
 #include "engine/engine.h"
 #include "input/input.h"
 #include "records/records.h"
@@ -124,7 +125,7 @@ void check_screen(Machine& m) {
                "general performance-",
            MsgIcon::information);
   }
-  if (s.desktop_dpi != 96) {
+  if (s.font_dpi != 96) {
     msgbox(m,
            "This program only works with small fonts!\n\rPlease, change your display "
            "configuration to 100% 'Normal size' fonts (96 dpi) and try again",
@@ -177,10 +178,19 @@ void salir(Machine& m) {
     m.input.use_dir_keys = -1;
     save_setting(m, "Setup", "Use DirectionKeys", "-1");
   }
-  if (msgbox(m, "Are you sure?", MsgIcon::question, MsgButtons::yes_no, MsgResult::yes, "exit") ==
-      MsgResult::yes) {
-    m.host.quit();
-  }
+  m.shell.exit_asked = 1;
+  const MsgResult answer =
+      msgbox(m, "Are you sure?", MsgIcon::question, MsgButtons::yes_no, MsgResult::yes, "exit");
+  m.shell.exit_asked = 0;
+  if (answer == MsgResult::yes) m.host.quit();
+}
+
+void form_QueryUnload(Machine& m) {
+  if (m.shell.exit_asked == 1) return;
+  // A dialog the request came over is still open afterwards.
+  const int menu_was_open = m.display.menu_open;
+  Command1_Click(m);
+  m.display.menu_open = menu_was_open;
 }
 
 }  // namespace vz
