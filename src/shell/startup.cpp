@@ -164,7 +164,7 @@ void box_Click(Machine& m) {
 }
 
 void ver_firstrun(Machine& m) {
-  if (read_int(m.host.settings(), keys::viewed) == 210) return;
+  if (read_number(m.host.settings(), keys::viewed) == 210) return;
   msgbox(m,
          "Don't forget to configure the joystick (through 'Options -> Input...', menu) if you "
          "have one installed on your system.",
