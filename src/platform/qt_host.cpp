@@ -331,6 +331,13 @@ ScreenInfo QtHost::screen() {
   return info;
 }
 
+WindowSize QtHost::main_window_size() {
+  // Before the window is first shown no frame has been added: its client size.
+  if (!window_) return {};
+  const QSize outer = window_->frameGeometry().size();
+  return WindowSize{outer.width(), outer.height()};
+}
+
 std::optional<std::string> QtHost::find_file(const std::string& dir, const std::string& name) {
   return find_file_nocase(dir, name);
 }
