@@ -113,7 +113,9 @@ class Host {
   virtual void wait_quiet(double ms) = 0;        // wait, letting none run
   virtual void repaint_now() = 0;                // show the scene as it is, synchronously
 
-  // Named timers. A timer never fires again while its own handler runs.
+  // Named timers. A timer never fires again while its own handler runs: a tick that
+  // falls due meanwhile (one, however many fell due) comes as soon as the handler
+  // has returned, unless the timer was stopped in between.
   virtual void bind_timer(TimerId id, std::function<void()> handler) = 0;
   virtual void set_timer_interval(TimerId id, int ms) = 0;
   virtual void enable_timer(TimerId id, bool on) = 0;

@@ -85,6 +85,7 @@ class QtHost : public Host {
     std::function<void()> handler;
     int interval = 0;  // as the program asked
     bool running = false;
+    bool pending = false;  // fell due while its handler ran
   };
   Timer& timer(TimerId id) { return timers_[static_cast<int>(id)]; }
   JoystickReader& reader();

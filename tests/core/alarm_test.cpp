@@ -352,6 +352,50 @@ TEST_F(ClockTest, TheAlarmRingsAgainTheNextDay) {
   EXPECT_TRUE(run_until_seen([&] { return ringing(); }, when(7, 59, 1, 1)));
 }
 
+// The ring runs inside a clock tick for the rest of its minute. The ticks that fall
+// due meanwhile come as one, as soon as the ring is over; ACL stops the clock, so
+// after an ACL in the ring none comes.
+TEST_F(ClockTest, TickDueDuringTheRingComesOnceAfterIt) {
+  host.store().set("Setup", "Extended HiScore", "0");
+  store_alarm(7, 59, 1);
+  boot_at(7, 58, 50);
+  struct Tick {
+    double start, end;
+  };
+  std::vector<Tick> ticks;
+  host.bind_timer(TimerId::tim_fuego, [&] {
+    const double start = host.now();
+    tim_fuego_Timer(m);
+    ticks.push_back({start, host.now()});
+  });
+  host.run_until(when(8, 0, 5));
+  const auto ring = std::find_if(ticks.begin(), ticks.end(),
+                                 [](const Tick& t) { return t.end - t.start > 50'000; });
+  ASSERT_NE(ring, ticks.end());
+  ASSERT_GE(ticks.end() - ring, 3);
+  EXPECT_DOUBLE_EQ(ring[1].start, ring[0].end);  // at once
+  EXPECT_GT(ring[2].start, ring[1].end);         // and once
+}
+
+TEST_F(ClockTest, AclInTheRingLeavesNoTickBehind) {
+  host.store().set("Setup", "Extended HiScore", "0");
+  store_alarm(7, 59, 1);
+  boot_at(7, 58, 50);
+  int ticks = 0;
+  host.bind_timer(TimerId::tim_fuego, [&] {
+    ++ticks;
+    tim_fuego_Timer(m);
+  });
+  ASSERT_TRUE(run_until_seen([&] { return ringing(); }, when(7, 59, 1)));
+  const int before = ticks;
+  click(host.now() + 1500, DeviceButton::acl);  // a tick has fallen due by then
+  host.run_for(5000);
+  EXPECT_FALSE(ringing());
+  EXPECT_EQ(ticks, before);
+  EXPECT_EQ(digits(), "200");
+  EXPECT_EQ(lit_tipos().size(), 21u);
+}
+
 // ACL pressed while the ring sound plays: the ring ends and the ACL display stays whole.
 TEST_F(ClockTest, AclDuringTheRingKeepsEverySegmentLit) {
   host.store().set("Setup", "Extended HiScore", "0");

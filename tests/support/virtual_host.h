@@ -145,6 +145,8 @@ class VirtualHost : public Host {
   std::string joystick = "X3Y3B0";  // the state the joystick reports
   // A captioned window: the client area with a frame and a title bar around it.
   WindowSize window_size{470, 366};
+  // Every wait lasts this much longer than asked, as on a busy machine.
+  double wait_overshoot_ms = 0;
 
  private:
   struct Scheduled {
@@ -157,6 +159,7 @@ class VirtualHost : public Host {
     int interval = 0;
     bool enabled = false;
     bool running = false;
+    bool pending = false;  // fell due while its handler ran
     double next = 0;
     std::uint64_t seq = 0;
   };
