@@ -62,13 +62,15 @@ void press(Machine& m, const Side& s, int shift) {
     while (s.al_held == 1 && shift == 0) {
       m.wait_start_ms = m.host.monotonic_ms();
       m.host.wait_with_events(50);
+      // Whatever ended ALARM set mode meanwhile (TIME, a game, ACL) ends the hold.
+      if (c.alarm_set_mode != 1) break;
       e.al_repeat += 0.1;
       if (e.al_repeat > 0.6) al_set(m, s.al_step);
     }
+    return;  // a press made in ALARM set mode is a step and nothing else
   }
   if (s.other_down == 1) return;
-  if (c.alarm_set_mode == 1 || m.sound.sound_busy == 1 || c.acl_state == 1 || c.time_mode == 1 ||
-      s.own_down == 1) {
+  if (m.sound.sound_busy == 1 || c.acl_state == 1 || c.time_mode == 1 || s.own_down == 1) {
     return;
   }
   step_stretcher(m, s.dir);

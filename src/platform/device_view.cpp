@@ -10,6 +10,7 @@
 #include "dialogs/menu.h"
 #include "display/views.h"
 #include "platform/art.h"
+#include "platform/fit_text.h"
 #include "platform/keymap.h"
 #include "platform/x11_desktop.h"
 #include "records/records.h"
@@ -28,6 +29,20 @@ std::vector<const Sprite*> sprites(const Scene& s) {
 QRect qrect(const Rect& r) {
   return QRect(r.x, r.y, r.w, r.h);
 }
+
+// A face of the score screen, with a face every desktop has behind it.
+QFont score_face(const char* family, double points, bool bold = false, bool underline = false) {
+  QFont f(QString::fromUtf8(family));
+  f.setFamilies({QString::fromUtf8(family), "DejaVu Sans"});
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  f.setUnderline(underline);
+  return f;
+}
+
+// Label7, in the score screen's coordinates.
+const QRect kLabel7(6, 115, 98, 13);
+const QString kLabel7Text = QStringLiteral("  >Click here for info.<");
 
 }  // namespace
 
@@ -89,16 +104,10 @@ void DeviceView::paint_scores(QPainter& p) {
   p.setClipRect(0, 0, r.w, r.h);
   p.drawPixmap(0, 0, art_.element("scores", "scores_bg", devicePixelRatioF()));
   auto text = [&p](const QRect& box, const QString& s, const QColor& colour, double points,
-                   bool bold = false, bool underline = false, const char* family = "Verdana",
-                   int align = Qt::AlignHCenter | Qt::AlignTop) {
-    QFont f(QString::fromUtf8(family));
-    f.setFamilies({QString::fromUtf8(family), "DejaVu Sans"});
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setUnderline(underline);
-    p.setFont(f);
+                   bool bold = false, bool underline = false) {
+    p.setFont(score_face("Verdana", points, bold, underline));
     p.setPen(colour);
-    p.drawText(box, align, s);
+    p.drawText(box, Qt::AlignHCenter | Qt::AlignTop, s);
   };
   const QColor yellow(255, 255, 0), white(255, 255, 255), cyan(0, 255, 255);
   text(QRect(17, 0, 181, 17), QString::fromStdString(sc.title), QColor(255, 0, 0), 9.75, true);
@@ -115,8 +124,11 @@ void DeviceView::paint_scores(QPainter& p) {
   if (sc.extra_row_visible) {
     text(QRect(124, 96, 57, 13), QString::fromStdString(sc.points[6]), cyan, 8.25, false, true);
   }
-  text(QRect(6, 115, 98, 13), "  >Click here for info.<", QColor(192, 192, 192), 6.75, false, false,
-       "Arial", Qt::AlignLeft | Qt::AlignTop);
+  // Fitted as the help viewer's text is: some desktops' faces run wider than Arial.
+  static const QFont label7 = fitted(score_face("Arial", 6.75), {kLabel7Text}, kLabel7.width());
+  p.setFont(label7);
+  p.setPen(QColor(192, 192, 192));
+  p.drawText(kLabel7, Qt::AlignLeft | Qt::AlignTop, kLabel7Text);
   const QColor panel(ScoreScreen::kPanelRgb[0], ScoreScreen::kPanelRgb[1],
                      ScoreScreen::kPanelRgb[2]);
   for (int b = 0; b <= 6; ++b) {
@@ -190,7 +202,7 @@ void DeviceView::mouseReleaseEvent(QMouseEvent* e) {
   }
   if (on_score_screen(pos)) {
     const Rect r = ScoreScreen::kRect;
-    if (QRect(r.x + 6, r.y + 115, 98, 13).contains(pos)) Label7_Click(m_);
+    if (kLabel7.translated(r.x, r.y).contains(pos)) Label7_Click(m_);
     emit handled();
     return;
   }

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTime>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -60,9 +61,20 @@ QtHost::QtHost(QStringList arguments)
     t.qt->setTimerType(Qt::PreciseTimer);
     QObject::connect(t.qt, &QTimer::timeout, [this, i] {
       Timer& tm = timers_[i];
-      if (tm.running || !tm.handler) return;  // never re-entered
+      if (!tm.handler) return;
+      if (tm.running) {  // never re-entered: it comes once the handler has returned
+        tm.pending = true;
+        return;
+      }
       tm.running = true;
-      tm.handler();
+      do {
+        tm.pending = false;
+        // Qt itself passes over a timer whose slot is still running: a tick due
+        // meanwhile is only seen by the clock.
+        const double next_due = monotonic_now_ms() + std::max(0, tm.qt->remainingTime());
+        tm.handler();
+        if (tm.qt->isActive() && monotonic_now_ms() >= next_due) tm.pending = true;
+      } while (tm.pending);
       tm.running = false;
       // A poll of a joystick that stays at rest changes nothing on the screen.
       if (static_cast<TimerId>(i) == TimerId::t_joy && pace_joystick_poll()) return;
@@ -184,7 +196,10 @@ void QtHost::set_timer_interval(TimerId id, int ms) {
 void QtHost::enable_timer(TimerId id, bool on) {
   QTimer* t = timer(id).qt;
   if (on && !t->isActive()) t->start();
-  if (!on) t->stop();
+  if (!on) {
+    t->stop();
+    timer(id).pending = false;  // a stopped timer's due tick goes with it
+  }
 }
 
 bool QtHost::timer_enabled(TimerId id) {
@@ -327,6 +342,13 @@ ScreenInfo QtHost::screen() {
   // logical dpi; with that scaling switched off the fonts alone grow.
   info.font_dpi = s->logicalDotsPerInchY();
   return info;
+}
+
+WindowSize QtHost::main_window_size() {
+  // Before the window is first shown no frame has been added: its client size.
+  if (!window_) return {};
+  const QSize outer = window_->frameGeometry().size();
+  return WindowSize{outer.width(), outer.height()};
 }
 
 std::optional<std::string> QtHost::find_file(const std::string& dir, const std::string& name) {

@@ -73,6 +73,7 @@ class QtHost : public Host {
   std::string program_dir() override;
   std::string command_line() override;
   ScreenInfo screen() override;
+  WindowSize main_window_size() override;
   std::optional<std::string> find_file(const std::string& dir, const std::string& name) override;
   bool copy_file(const std::string& from, const std::string& to) override;
   bool delete_file(const std::string& path) override;
@@ -84,6 +85,7 @@ class QtHost : public Host {
     std::function<void()> handler;
     int interval = 0;  // as the program asked
     bool running = false;
+    bool pending = false;  // fell due while its handler ran
   };
   Timer& timer(TimerId id) { return timers_[static_cast<int>(id)]; }
   JoystickReader& reader();

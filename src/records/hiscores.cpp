@@ -250,9 +250,17 @@ void display_scorescreen(Machine& m) {
   };
   set_heights();
   s.visible = true;
+  // Each pause ends at its place in the slide's timetable, so the time the event
+  // breaks take, and pauses that end late, do not add up.
+  const double start = m.host.monotonic_ms();
   m.host.do_events();
   if (!s.visible) opening_ms = 10;
-  m.host.wait_quiet(opening_ms);
+  double due = opening_ms;
+  auto pause = [&] {
+    const double left = start + due - m.host.monotonic_ms();
+    if (left > 0) m.host.wait_quiet(left);
+  };
+  pause();
   for (;;) {
     if (!s.visible) {
       thirds[0] = 1;
@@ -261,7 +269,8 @@ void display_scorescreen(Machine& m) {
     if (thirds[0] <= 4) break;
     for (int& h : thirds) --h;
     set_heights();
-    m.host.wait_quiet(20);
+    due += 20;
+    pause();
     m.host.do_events();
   }
   s.bar_visible.fill(false);

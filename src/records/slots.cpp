@@ -86,12 +86,9 @@ std::optional<SlotFields> decode_slot(std::string_view record) {
   f.accel_on = num(15, 3);
   f.spawn_hold = num(18, 1);
   f.score_rolled = num(19, 1);
-  auto flag = [](int v) { return v == 0 || v == 1; };
-  // Only a record made by hand, stamp and all, gets this far with other values.
-  const bool sane = (f.game_mode == 1 || f.game_mode == 2) && f.score <= 999 && f.lives <= 3 &&
-                    f.step_ms <= 200 && f.accel_ms <= 1 && flag(f.accel_on) && flag(f.spawn_hold) &&
-                    flag(f.score_rolled);
-  if (!sane) return std::nullopt;
+  // Every other field loads as stored: the value-entry keys make games with many
+  // lives or a slow pace, and their records must come back.
+  if (f.game_mode != 1 && f.game_mode != 2) return std::nullopt;
   return f;
 }
 

@@ -71,7 +71,10 @@ void form_load(Machine& m) {
   credit(m, Credit::place);
   m.input.key_left = 81;
   m.input.key_right = 80;
-  sh.window_height = m.display.chrome.outer_height;
+  const WindowSize outer = m.host.main_window_size();
+  m.display.chrome.outer_width = outer.width;
+  m.display.chrome.outer_height = outer.height;
+  sh.window_height = outer.height;
 
   SettingsStore& store = m.host.settings();
   m.records.ext_hiscores = read_int(store, keys::ext_hiscore);
@@ -165,7 +168,7 @@ void box_Click(Machine& m) {
 }
 
 void ver_firstrun(Machine& m) {
-  if (read_int(m.host.settings(), keys::viewed) == 210) return;
+  if (read_number(m.host.settings(), keys::viewed) == 210) return;
   msgbox(m,
          "Don't forget to configure the joystick (through 'Options -> Input...', menu) if you "
          "have one installed on your system.",

@@ -83,6 +83,27 @@ TEST_F(StartupTest, CursorKeySteeringAndJoystickSettings) {
   EXPECT_FALSE(host.timer_enabled(TimerId::t_joy));
 }
 
+TEST_F(StartupTest, StoredFractionsAreNotRoundedIntoSettings) {
+  host.store().set("Setup", "Use DirectionKeys", "1.4");  // only exactly 1 steers
+  host.store().set("Setup", "NT", "0.4");                 // anything but 0 forbids the joystick
+  host.store().set("Setup", "Use Joystick", "1");
+  host.store().set("Setup", "Joy_Eq1", "1.6");  // neither left nor right
+  host.store().set("General", "Viewed", "210.4");
+  boot(false);
+  EXPECT_EQ(m.input.key_left, 81);
+  EXPECT_EQ(m.input.key_right, 80);
+  EXPECT_FALSE(host.timer_enabled(TimerId::t_joy));
+  EXPECT_NE(m.input.joy_map[1], 1);
+  EXPECT_NE(m.input.joy_map[1], 2);
+  host.answer_message("Don't forget to configure the joystick");
+  host.at(100, [&] { box_Click(m); });
+  host.at(200, [&] { salir(m); });  // "1.4" is not the 0 that exit rewrites
+  host.answer_message("Are you sure?", MsgResult::no);
+  host.run_until(300);
+  EXPECT_EQ(host.messages.size(), 2u) << "the first-run notice was not shown";
+  EXPECT_EQ(host.store().get("Setup", "Use DirectionKeys"), "1.4");
+}
+
 TEST_F(StartupTest, AMissingFileNamesAllNineAndEnds) {
   std::filesystem::remove(dir.path() / "Readme.txt");
   host.answer_message("Unable to initialize program");

@@ -126,6 +126,29 @@ TEST_P(RenderTest, EverySegmentLitShowsInkInItsRectangle) {
   });
 }
 
+// "  >Click here for info.<" is drawn whole inside its 98 x 13 label, whatever face
+// stands in for Arial: its ink stops short of the label's right edge.
+TEST_P(RenderTest, ScoreScreenInfoLineFitsItsLabel) {
+  m.scene.scores.visible = true;
+  const QImage g = grab();
+  const QImage panel =
+      art.element("scores", "scores_bg", 1).toImage().convertToFormat(QImage::Format_RGB32);
+  const Rect r = ScoreScreen::kRect;
+  const QRect label(r.x + 6, r.y + 115, 98, 13);
+  int first = -1, last = -1;
+  for (int x = label.left(); x <= label.right(); ++x) {
+    for (int y = label.top(); y <= label.bottom(); ++y) {
+      if (std::abs(qGray(g.pixel(x, y)) - qGray(panel.pixel(x - r.x, y - r.y))) > 40) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+  }
+  ASSERT_GE(first, 0) << "no text";
+  EXPECT_GT(last - first, 60) << "too narrow to be the whole line";
+  EXPECT_LT(last, label.right() - 1) << "the line runs into the label's edge: clipped";
+}
+
 TEST_P(RenderTest, EveryPictureHasInkInsideItsPlace) {
   QSvgRenderer segments(QStringLiteral(":/assets/segments.svg"));
   QSvgRenderer device(QStringLiteral(":/assets/device.svg"));
