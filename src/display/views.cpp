@@ -12,7 +12,7 @@ namespace {
 
 constexpr Point kCorners[8] = {{6, 4},     {446, 4}, {448, 6}, {448, 259},
                                {445, 262}, {7, 262}, {4, 259}, {4, 6}};
-constexpr Rect kMarcoCaptioned{8, 20, 449, 265};
+constexpr Rect kMarcoCaptioned = Chrome::kMarcoCaptioned;
 constexpr int kOuterWidthCaptioned = 470;
 
 void clear_held_flags(Machine& m) {

@@ -6,6 +6,8 @@
 #include <QSvgRenderer>
 #include <cmath>
 
+#include "platform/geometry.h"
+
 namespace vz {
 
 namespace {
@@ -13,10 +15,6 @@ namespace {
 const Scene& design() {
   static const Scene scene;
   return scene;
-}
-
-QRectF qrect(const Rect& r) {
-  return QRectF(r.x, r.y, r.w, r.h);
 }
 
 quint64 cache_key(Pic pic, qreal dpr) {
@@ -206,12 +204,12 @@ QPixmap ArtLibrary::picture(Pic pic, qreal dpr) {
     img.setDevicePixelRatio(1);
     if (pic.index == 1) {
       QPainter p(&img);
-      p.drawImage(0, 0, render("segments", element_id(pic), qrect(r), dpr));
+      p.drawImage(0, 0, render("segments", element_id(pic), QRectF(to_qrect(r)), dpr));
     }
   } else {
     const bool device = pic.art == Art::front || pic.art == Art::back || pic.art == Art::botrojo ||
                         pic.art == Art::botfunc || pic.art == Art::botfino;
-    img = render(device ? "device" : "segments", element_id(pic), qrect(r), dpr);
+    img = render(device ? "device" : "segments", element_id(pic), QRectF(to_qrect(r)), dpr);
   }
   QPixmap p = to_pixmap(std::move(img), dpr);
   cache_.insert(key, p);

@@ -11,6 +11,7 @@
 #include "display/views.h"
 #include "platform/art.h"
 #include "platform/fit_text.h"
+#include "platform/geometry.h"
 #include "platform/keymap.h"
 #include "platform/x11_desktop.h"
 #include "records/records.h"
@@ -24,10 +25,6 @@ std::vector<const Sprite*> sprites(const Scene& s) {
   out.reserve(80);
   s.for_each([&](const Sprite& sp) { out.push_back(&sp); });
   return out;
-}
-
-QRect qrect(const Rect& r) {
-  return QRect(r.x, r.y, r.w, r.h);
 }
 
 // A face of the score screen, with a face every desktop has behind it.
@@ -63,9 +60,9 @@ void DeviceView::sync() {
   } else {
     const auto now = sprites(m_.scene), before = sprites(painted_);
     for (std::size_t i = 0; i < now.size(); ++i) {
-      if (!(*now[i] == *before[i])) update(qrect(now[i]->rect));
+      if (!(*now[i] == *before[i])) update(to_qrect(now[i]->rect));
     }
-    if (!(m_.scene.scores == painted_.scores)) update(qrect(ScoreScreen::kRect));
+    if (!(m_.scene.scores == painted_.scores)) update(to_qrect(ScoreScreen::kRect));
   }
   painted_ = m_.scene;
   painted_front_ = front;

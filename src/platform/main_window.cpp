@@ -17,6 +17,7 @@
 #include "input/input.h"
 #include "platform/art.h"
 #include "platform/device_view.h"
+#include "platform/geometry.h"
 #include "platform/keymap.h"
 #include "platform/qt_host.h"
 #include "platform/x11_desktop.h"
@@ -55,7 +56,7 @@ QLabel* label(QWidget* parent, const QString& text, int x, int y, double points,
 MainWindow::MainWindow(Machine& m, QtHost& host, ArtLibrary& art)
     : QWidget(nullptr, kCaptioned), m_(m), host_(host), art_(art) {
   setWindowTitle(QString::fromUtf8(kTitle));
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(Chrome::kClientWidth, Chrome::kClientHeight);
   setFocusPolicy(Qt::StrongFocus);
   setWindowIcon(QIcon(art_.element("ui", "app_icon", 2)));
 
@@ -65,13 +66,13 @@ MainWindow::MainWindow(Machine& m, QtHost& host, ArtLibrary& art)
   marco_ = new QFrame(this);
   marco_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   marco_->setLineWidth(2);
-  marco_->setGeometry(8, 20, 449, 265);
+  marco_->setGeometry(to_qrect(Chrome::kMarcoCaptioned));
   device_ = new DeviceView(m_, art_, marco_);
   device_->move(2, 2);
   connect(device_, &DeviceView::handled, this, &MainWindow::sync_view);
 
   box_ = new QLabel(this);
-  box_->setGeometry(8, 20, 449, 265);
+  box_->setGeometry(to_qrect(Chrome::kMarcoCaptioned));
   box_->setPixmap(art_.element("box", "box", devicePixelRatioF()));
   box_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   box_->setToolTip("Click here to begin...");
@@ -184,7 +185,7 @@ void MainWindow::apply_view() {
   switch (want) {
     case View::captioned:
       setWindowFlags(kCaptioned);
-      setFixedSize(kClientWidth, kClientHeight);
+      setFixedSize(Chrome::kClientWidth, Chrome::kClientHeight);
       marco_->move(c.marco.x, c.marco.y);
       show_normal_at(outer_corner_ + frame_offset_);
       break;

@@ -22,9 +22,6 @@ class DeviceView;
 class MainWindow : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kClientWidth = 464;
-  static constexpr int kClientHeight = 337;
-
   MainWindow(Machine& m, QtHost& host, ArtLibrary& art);
   ~MainWindow() override;
 
