@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/joystick_reader.h"
+#include "platform/popup_menu.h"
 #include "platform/sound_player.h"
 
 namespace vz {
@@ -274,27 +275,7 @@ void QtHost::show_dialog(Dialog dialog) {
 MenuItem QtHost::popup_menu(const std::vector<MenuLine>& lines, int x, int y) {
   sync_view();
   QMenu menu(window_);
-  QMenu* sub = nullptr;
-  QHash<QAction*, MenuItem> items;
-  for (const MenuLine& line : lines) {
-    QMenu* into = line.depth > 0 && sub ? sub : &menu;
-    if (line.item == MenuItem::none) {
-      into->addSeparator();
-      continue;
-    }
-    QString caption = QString::fromStdString(line.caption);
-    if (!line.shortcut.empty()) caption += '\t' + QString::fromStdString(line.shortcut);
-    if (line.depth == 0 && &line != &lines.back() && (&line + 1)->depth > 0) {
-      sub = menu.addMenu(caption);
-      sub->setEnabled(line.enabled);
-      continue;
-    }
-    QAction* a = into->addAction(caption);
-    a->setEnabled(line.enabled);
-    a->setCheckable(line.checkable);
-    a->setChecked(line.checked);
-    items.insert(a, line.item);
-  }
+  const QHash<QAction*, MenuItem> items = build_popup_menu(menu, lines);
   const QPoint at = window_ ? window_->mapToGlobal(QPoint(x, y)) : QPoint(x, y);
   QAction* chosen = menu.exec(at);
   return chosen ? items.value(chosen, MenuItem::none) : MenuItem::none;
