@@ -8,12 +8,19 @@ E2E_XVFB_PID=
 E2E_APP_PID=
 E2E_WID=
 
-e2e_cleanup() {
+# e2e_stop_app: ends the program started by e2e_start_app.
+e2e_stop_app() {
   if [ -n "$E2E_APP_PID" ] && kill -0 "$E2E_APP_PID" 2>/dev/null; then
     kill -TERM "$E2E_APP_PID" 2>/dev/null
     for _ in $(seq 20); do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.1; done
     kill -KILL "$E2E_APP_PID" 2>/dev/null
+    wait "$E2E_APP_PID" 2>/dev/null
   fi
+  E2E_APP_PID=
+}
+
+e2e_cleanup() {
+  e2e_stop_app
   [ -n "$E2E_XVFB_PID" ] && kill -TERM "$E2E_XVFB_PID" 2>/dev/null && wait "$E2E_XVFB_PID" 2>/dev/null
   rm -rf "$E2E_TMP"
 }
