@@ -63,6 +63,10 @@ auto on_worker(F work) -> std::shared_future<decltype(work())> {
 }  // namespace
 
 ArtLibrary::ArtLibrary() {
+  // The workers draw in bursts (the pictures after start-up, the odd large repaint):
+  // they end a second after, rather than idling for half a minute and then waking
+  // up to end while the clock runs.
+  QThreadPool::globalInstance()->setExpiryTimeout(1000);
   // The start picture is the first thing shown: it is drawn while the rest starts.
   const QScreen* screen = QGuiApplication::primaryScreen();
   render_ahead("box", "box", screen ? screen->devicePixelRatio() : 1.0);
