@@ -79,6 +79,19 @@ Pic bank_picture(Bank bank, int index) {
   return Pic{};
 }
 
+}  // namespace
+
+std::vector<Pic> bank_pictures() {
+  std::vector<Pic> out;
+  for (const BankLayout& l : kBanks) {
+    for (int i = 0; i < 2 * l.per_level; ++i)
+      out.push_back(bank_picture(l.bank, l.first_index + i));
+  }
+  return out;
+}
+
+namespace {
+
 // What each level copies where: targets first..last take consecutive bank elements
 // from the level's first index (or all the same element when step is 0).
 enum class Target {

@@ -2,6 +2,9 @@
 // Drawing the device face: digits and indicators, smoke, blanking, brightness.
 
 #include <string>
+#include <vector>
+
+#include "display/scene.h"
 
 namespace vz {
 
@@ -24,5 +27,7 @@ void mnu_brillo_Click(Machine& m);
 void change_bright(Machine& m);
 // Copies the pictures of level `level` onto every target (no redraw).
 void apply_level_pictures(Machine& m, int level);
+// Every picture of both levels' banks: all that the device face can show.
+std::vector<Pic> bank_pictures();
 
 }  // namespace vz

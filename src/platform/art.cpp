@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <QThreadPool>
 #include <cmath>
 
 #include "platform/geometry.h"
@@ -46,16 +47,34 @@ QPixmap to_pixmap(QImage img, qreal dpr) {
   return p;
 }
 
+// Runs `work` on the toolkit's worker pool. Drawing there is not split over
+// further workers, which would otherwise wake them for each picture.
+template <typename F>
+auto on_worker(F work) -> std::shared_future<decltype(work())> {
+  auto promise = std::make_shared<std::promise<decltype(work())>>();
+  auto future = promise->get_future().share();
+  QThreadPool::globalInstance()->start(
+      [promise, work = std::move(work)]() mutable { promise->set_value(work()); });
+  return future;
+}
+
 }  // namespace
 
 ArtLibrary::ArtLibrary() {
+  // The workers draw in bursts (the pictures after start-up, the odd large repaint):
+  // they end a second after, rather than idling for half a minute and then waking
+  // up to end while the clock runs.
+  QThreadPool::globalInstance()->setExpiryTimeout(1000);
   // The start picture is the first thing shown: it is drawn while the rest starts.
   const QScreen* screen = QGuiApplication::primaryScreen();
   render_ahead("box", "box", screen ? screen->devicePixelRatio() : 1.0);
 }
 ArtLibrary::~ArtLibrary() = default;
 
-QSvgRenderer& ArtLibrary::renderer(const QString& file) {
+ArtDrawer::ArtDrawer() = default;
+ArtDrawer::~ArtDrawer() = default;
+
+QSvgRenderer& ArtDrawer::renderer(const QString& file) {
   auto& r = renderers_[file];
   if (!r) r = std::make_shared<QSvgRenderer>(QStringLiteral(":/assets/%1.svg").arg(file));
   return *r;
@@ -179,41 +198,71 @@ QImage ArtLibrary::dim(const QImage& high) {
   return img;
 }
 
-QImage ArtLibrary::render(const QString& file, const QString& id, const QRectF& area, qreal dpr) {
+QImage ArtDrawer::render(const QString& file, const QString& id, const QRectF& area, qreal dpr) {
   return draw_element(renderer(file), id, area, dpr);
 }
 
-QImage ArtLibrary::front(int level, qreal dpr) {
-  const QPixmap p = picture(Pic{Art::front, 0, static_cast<std::uint8_t>(level)}, dpr);
-  return p.toImage();
-}
-
-QPixmap ArtLibrary::picture(Pic pic, qreal dpr) {
+QImage ArtDrawer::picture(Pic pic, qreal dpr) {
   const quint64 key = cache_key(pic, dpr);
-  if (auto it = cache_.find(key); it != cache_.end()) return *it;
+  if (auto it = made_.find(key); it != made_.end()) return *it;
   QImage img;
-  const Rect r = home(pic);
+  const Rect r = ArtLibrary::home(pic);
   if (pic.level == 0 && pic.art != Art::none) {
     Pic high = pic;
     high.level = 1;
-    img = dim(picture(high, dpr).toImage());
+    img = ArtLibrary::dim(picture(high, dpr));
   } else if (pic.art == Art::cami1 || pic.art == Art::cami2 || pic.art == Art::cami3) {
     // A stretcher box is opaque: the device front beneath it, with the bearers on top.
-    // Composed in device pixels; the pixel ratio is set on the result.
-    img = front(1, dpr).copy(QRectF(r.x * dpr, r.y * dpr, r.w * dpr, r.h * dpr).toRect());
-    img.setDevicePixelRatio(1);
+    // Composed in device pixels.
+    img = picture(Pic{Art::front, 0, 1}, dpr)
+              .copy(QRectF(r.x * dpr, r.y * dpr, r.w * dpr, r.h * dpr).toRect());
     if (pic.index == 1) {
       QPainter p(&img);
+<<<<<<< HEAD
       p.drawImage(0, 0, render("segments", element_id(pic), QRectF(to_qrect(r)), dpr));
+=======
+      p.drawImage(0, 0, render("segments", ArtLibrary::element_id(pic), qrect(r), dpr));
+>>>>>>> i14
     }
   } else {
     const bool device = pic.art == Art::front || pic.art == Art::back || pic.art == Art::botrojo ||
                         pic.art == Art::botfunc || pic.art == Art::botfino;
+<<<<<<< HEAD
     img = render(device ? "device" : "segments", element_id(pic), QRectF(to_qrect(r)), dpr);
+=======
+    img = render(device ? "device" : "segments", ArtLibrary::element_id(pic), qrect(r), dpr);
+>>>>>>> i14
   }
-  QPixmap p = to_pixmap(std::move(img), dpr);
+  made_.insert(key, img);
+  return img;
+}
+
+QPixmap ArtLibrary::picture(Pic pic, qreal dpr) {
+  const quint64 key = cache_key(pic, dpr);
+  if (auto it = cache_.find(key); it == cache_.end()) take_prepared();
+  if (auto it = cache_.find(key); it != cache_.end()) return *it;
+  QPixmap p = to_pixmap(drawer_.picture(pic, dpr), dpr);
   cache_.insert(key, p);
   return p;
+}
+
+void ArtLibrary::prepare(std::vector<Pic> pics, qreal dpr) {
+  prepared_.push_back(Prepared{dpr, on_worker([pics = std::move(pics), dpr] {
+                                 ArtDrawer drawer;
+                                 for (const Pic& pic : pics) drawer.picture(pic, dpr);
+                                 return drawer.take_pictures();
+                               })});
+}
+
+void ArtLibrary::take_prepared() {
+  std::erase_if(prepared_, [this](const Prepared& p) {
+    if (p.pictures.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    const QHash<quint64, QImage> made = p.pictures.get();
+    for (auto it = made.begin(); it != made.end(); ++it) {
+      if (!cache_.contains(it.key())) cache_.insert(it.key(), to_pixmap(*it, p.dpr));
+    }
+    return true;
+  });
 }
 
 namespace {
@@ -222,20 +271,16 @@ QString element_key(const QString& file, const QString& id, qreal dpr) {
   return QString("%1/%2@%3").arg(file, id).arg(dpr);
 }
 
-// An element at its own bounds.
-QImage render_element(QSvgRenderer& svg, const QString& id, qreal dpr) {
+}  // namespace
+
+QImage ArtDrawer::element(const QString& file, const QString& id, qreal dpr) {
+  QSvgRenderer& svg = renderer(file);
   return draw_element(svg, id, bounds_of(svg, id), dpr);
 }
 
-}  // namespace
-
 void ArtLibrary::render_ahead(const QString& file, const QString& id, qreal dpr) {
   ahead_.insert(element_key(file, id, dpr),
-                std::async(std::launch::async, [file, id, dpr] {
-                  // A renderer of its own: they are not shared across threads.
-                  QSvgRenderer svg(QStringLiteral(":/assets/%1.svg").arg(file));
-                  return render_element(svg, id, dpr);
-                }).share());
+                on_worker([file, id, dpr] { return ArtDrawer().element(file, id, dpr); }));
 }
 
 QPixmap ArtLibrary::element(const QString& file, const QString& id, qreal dpr) {
@@ -246,7 +291,7 @@ QPixmap ArtLibrary::element(const QString& file, const QString& id, qreal dpr) {
     img = it->get();
     ahead_.erase(it);
   } else {
-    img = render_element(renderer(file), id, dpr);
+    img = drawer_.element(file, id, dpr);
   }
   QPixmap p = to_pixmap(std::move(img), dpr);
   elements_.insert(key, p);

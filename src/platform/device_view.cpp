@@ -4,6 +4,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+<<<<<<< HEAD
+=======
+#include <QWindow>
+#include <algorithm>
+>>>>>>> i14
 #include <vector>
 
 #include "core/machine.h"
@@ -37,9 +42,41 @@ QFont score_face(const char* family, double points, bool bold = false, bool unde
   return f;
 }
 
+<<<<<<< HEAD
 // Label7, in the score screen's coordinates.
 const QRect kLabel7(6, 115, 98, 13);
 const QString kLabel7Text = QStringLiteral("  >Click here for info.<");
+=======
+// What a change of the score screen needs repainted: while it slides only its
+// bars' moving edges (a slide step repaints a sliver, not the whole screen), else
+// all of it.
+QRegion score_screen_change(const ScoreScreen& before, const ScoreScreen& now) {
+  const Rect r = ScoreScreen::kRect;
+  ScoreScreen bars_moved = before;
+  bars_moved.bar_visible = now.bar_visible;
+  bars_moved.bar_height = now.bar_height;
+  bars_moved.bar_left = now.bar_left;
+  if (!now.visible || !before.visible || !(bars_moved == now)) return qrect(r);
+  auto rows = [&](int b, double from, double to) {
+    const int top = r.y + ScoreScreen::kBarTop[b];
+    return QRectF(r.x + now.bar_left[b], top + from, ScoreScreen::kBarWidth, to - from)
+        .toAlignedRect()
+        .adjusted(0, -1, 0, 1);
+  };
+  QRegion changed;
+  for (int b = 0; b < 7; ++b) {
+    const bool was = before.bar_visible[b], is = now.bar_visible[b];
+    const double h0 = before.bar_height[b], h1 = now.bar_height[b];
+    if (was && is && before.bar_left[b] == now.bar_left[b]) {
+      if (h0 != h1) changed += rows(b, std::min(h0, h1), std::max(h0, h1));
+    } else {
+      if (was) changed += rows(b, 0, h0).translated(before.bar_left[b] - now.bar_left[b], 0);
+      if (is) changed += rows(b, 0, h1);
+    }
+  }
+  return changed;
+}
+>>>>>>> i14
 
 }  // namespace
 
@@ -62,7 +99,13 @@ void DeviceView::sync() {
     for (std::size_t i = 0; i < now.size(); ++i) {
       if (!(*now[i] == *before[i])) update(to_qrect(now[i]->rect));
     }
+<<<<<<< HEAD
     if (!(m_.scene.scores == painted_.scores)) update(to_qrect(ScoreScreen::kRect));
+=======
+    if (!(m_.scene.scores == painted_.scores)) {
+      update(score_screen_change(painted_.scores, m_.scene.scores));
+    }
+>>>>>>> i14
   }
   painted_ = m_.scene;
   painted_front_ = front;
@@ -71,35 +114,72 @@ void DeviceView::sync() {
   painted_atras_ = m_.display.atras_pic;
 }
 
-void DeviceView::paintEvent(QPaintEvent*) {
+void DeviceView::paintEvent(QPaintEvent* e) {
   const Chrome& c = m_.display.chrome;
-  // Under the start picture nothing of the device shows: its pictures are made
-  // when it is first uncovered, not before the first frame.
+  // Under the start picture nothing of the device shows (its pictures are made
+  // while the start picture is up).
   if (c.box_visible) return;
   QPainter p(this);
   const qreal dpr = devicePixelRatioF();
-  // The device's rounded corners show what lies behind it.
-  p.fillRect(rect(), palette().window());
-  if (c.marco_visible) {
-    p.drawPixmap(0, 0, art_.picture(m_.display.marco_pic, dpr));
-    m_.scene.for_each([&](const Sprite& s) {
-      if (s.visible && s.pic.art != Art::none) {
-        p.drawPixmap(s.rect.x, s.rect.y, art_.picture(s.pic, dpr));
+  // Patch by patch: the toolkit spreads a tall fill or picture over worker threads,
+  // even where a clip leaves little of it, and would wake them at every clock tick.
+  for (const QRect& patch : e->region()) {
+    p.setClipRect(patch);
+    // The device's rounded corners show what lies behind it.
+    p.fillRect(patch, palette().window());
+    if (c.marco_visible) {
+      p.drawPixmap(0, 0, art_.picture(m_.display.marco_pic, dpr));
+      m_.scene.for_each([&](const Sprite& s) {
+        if (s.visible && s.pic.art != Art::none && patch.intersects(qrect(s.rect))) {
+          p.drawPixmap(s.rect.x, s.rect.y, art_.picture(s.pic, dpr));
+        }
+      });
+      if (m_.scene.scores.visible && patch.intersects(qrect(ScoreScreen::kRect))) {
+        paint_scores(p);
       }
-    });
-    if (m_.scene.scores.visible) paint_scores(p);
-  } else if (c.atras_visible) {
-    p.drawPixmap(0, 0, art_.picture(m_.display.atras_pic, dpr));
+    } else if (c.atras_visible) {
+      p.drawPixmap(0, 0, art_.picture(m_.display.atras_pic, dpr));
+    }
   }
 }
 
 void DeviceView::paint_scores(QPainter& p) {
   const ScoreScreen& sc = m_.scene.scores;
   const Rect r = ScoreScreen::kRect;
+  const qreal dpr = devicePixelRatioF();
+  // The labels change once a table; the bars slide over them many times a second.
+  ScoreScreen labels = sc;
+  labels.bar_visible = {};
+  labels.bar_height = {};
+  labels.bar_left = {};
+  if (scores_labels_.isNull() || !(labels == scores_labels_of_) ||
+      scores_labels_.devicePixelRatio() != dpr) {
+    scores_labels_ = draw_score_labels(sc, dpr);
+    scores_labels_of_ = labels;
+  }
   p.save();
   p.translate(r.x, r.y);
-  p.setClipRect(0, 0, r.w, r.h);
-  p.drawPixmap(0, 0, art_.element("scores", "scores_bg", devicePixelRatioF()));
+  p.setClipRect(0, 0, r.w, r.h, Qt::IntersectClip);
+  p.drawPixmap(0, 0, scores_labels_);
+  const QColor panel(ScoreScreen::kPanelRgb[0], ScoreScreen::kPanelRgb[1],
+                     ScoreScreen::kPanelRgb[2]);
+  for (int b = 0; b <= 6; ++b) {
+    if (!sc.bar_visible[b]) continue;
+    p.fillRect(
+        QRectF(sc.bar_left[b], ScoreScreen::kBarTop[b], ScoreScreen::kBarWidth, sc.bar_height[b]),
+        panel);
+  }
+  p.restore();
+}
+
+QPixmap DeviceView::draw_score_labels(const ScoreScreen& sc, qreal dpr) {
+  const Rect r = ScoreScreen::kRect;
+  // A copy of the panel, not a picture drawn onto it: the toolkit spreads drawing
+  // that large over worker threads.
+  QPixmap layer =
+      art_.element("scores", "scores_bg", dpr).copy(QRect(QPoint(), QSize(r.w, r.h) * dpr));
+  layer.setDevicePixelRatio(dpr);
+  QPainter p(&layer);
   auto text = [&p](const QRect& box, const QString& s, const QColor& colour, double points,
                    bool bold = false, bool underline = false) {
     p.setFont(score_face("Verdana", points, bold, underline));
@@ -121,6 +201,7 @@ void DeviceView::paint_scores(QPainter& p) {
   if (sc.extra_row_visible) {
     text(QRect(124, 96, 57, 13), QString::fromStdString(sc.points[6]), cyan, 8.25, false, true);
   }
+<<<<<<< HEAD
   // Fitted as the help viewer's text is: some desktops' faces run wider than Arial.
   static const QFont label7 = fitted(score_face("Arial", 6.75), {kLabel7Text}, kLabel7.width());
   p.setFont(label7);
@@ -135,6 +216,11 @@ void DeviceView::paint_scores(QPainter& p) {
         panel);
   }
   p.restore();
+=======
+  text(QRect(6, 115, 98, 13), "  >Click here for info.<", QColor(192, 192, 192), 6.75, false, false,
+       "Arial", Qt::AlignLeft | Qt::AlignTop);
+  return layer;
+>>>>>>> i14
 }
 
 bool DeviceView::on_score_screen(const QPoint& pos) const {

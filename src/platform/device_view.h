@@ -34,6 +34,8 @@ class DeviceView : public QWidget {
 
  private:
   void paint_scores(QPainter& p);
+  // The score screen's panel with its labels, without the bars.
+  QPixmap draw_score_labels(const ScoreScreen& sc, qreal dpr);
   void update_cursor(const QPoint& pos);
   // The device button under the pointer, if it can be pressed now (the front is up
   // and the score screen does not cover it).
@@ -45,6 +47,8 @@ class DeviceView : public QWidget {
   ArtLibrary& art_;
   Scene painted_;
   Pic painted_marco_, painted_atras_;
+  QPixmap scores_labels_;
+  ScoreScreen scores_labels_of_;  // what scores_labels_ shows
   bool painted_front_ = true, painted_back_ = false;
   std::optional<DeviceButton> pressed_;
   bool face_pressed_ = false;                   // a press on the face itself, not on a button

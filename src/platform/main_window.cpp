@@ -72,8 +72,12 @@ MainWindow::MainWindow(Machine& m, QtHost& host, ArtLibrary& art)
   connect(device_, &DeviceView::handled, this, &MainWindow::sync_view);
 
   box_ = new QLabel(this);
+<<<<<<< HEAD
   box_->setGeometry(to_qrect(Chrome::kMarcoCaptioned));
   box_->setPixmap(art_.element("box", "box", devicePixelRatioF()));
+=======
+  box_->setGeometry(8, 20, 449, 265);
+>>>>>>> i14
   box_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   box_->setToolTip("Click here to begin...");
   box_->setAutoFillBackground(true);
@@ -243,6 +247,11 @@ void MainWindow::sync_view() {
   apply_view();
   const QString caption = QString::fromStdString(c.caption);
   if (windowTitle() != caption) setWindowTitle(caption);
+  // The start picture is drawn on a worker from the start: it is taken as late as
+  // can be, when the window is about to show.
+  if (c.box_visible && box_->pixmap().isNull()) {
+    box_->setPixmap(art_.element("box", "box", devicePixelRatioF()));
+  }
   if (box_->isVisible() != c.box_visible) box_->setVisible(c.box_visible);
   sol_->setEnabled(c.sol_enabled);
   command2_->setEnabled(c.command2_enabled);
@@ -257,6 +266,15 @@ void MainWindow::sync_view() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == box_ && e->type() == QEvent::Paint && !device_prepared_) {
+    // The device's pictures are made on a worker once the first frame is out, and
+    // are ready when the device is uncovered.
+    device_prepared_ = true;
+    QTimer::singleShot(0, this, [this] {
+      art_.prepare(bank_pictures(), devicePixelRatioF());
+      art_.render_ahead("scores", "scores_bg", devicePixelRatioF());
+    });
+  }
   if (watched == box_ && e->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
     box_Click(m_);

@@ -63,6 +63,7 @@ class MainWindow : public QWidget {
   QPushButton* command4_ = nullptr;
   QPushButton* command9_ = nullptr;
   int sol_shown_ = -1;
+  bool device_prepared_ = false;
   enum class View { captioned, shaped, black } view_ = View::captioned;
   // The window's outer corner in the captioned and shaped views, and where the
   // captioned view's client area lies inside its frame.

@@ -86,9 +86,10 @@ QtHost::QtHost(QStringList arguments)
 
 // The joystick is asked every millisecond while it is in use. At rest (centred, no
 // button) a poll changes nothing, so it is asked less often: a new press is still
-// seen within a frame of the screen, for a sixteenth of the wake-ups.
+// seen within two frames of the screen, for a thirty-second of the wake-ups (each
+// costs the same whatever it finds).
 bool QtHost::pace_joystick_poll() {
-  constexpr int kRestingPollMs = 16;
+  constexpr int kRestingPollMs = 32;
   Timer& t = timer(TimerId::t_joy);
   const bool resting = joystick_ && joystick_->at_rest();
   const int want = resting ? std::max(t.interval, kRestingPollMs) : t.interval;
