@@ -218,20 +218,13 @@ QImage ArtDrawer::picture(Pic pic, qreal dpr) {
               .copy(QRectF(r.x * dpr, r.y * dpr, r.w * dpr, r.h * dpr).toRect());
     if (pic.index == 1) {
       QPainter p(&img);
-<<<<<<< HEAD
-      p.drawImage(0, 0, render("segments", element_id(pic), QRectF(to_qrect(r)), dpr));
-=======
-      p.drawImage(0, 0, render("segments", ArtLibrary::element_id(pic), qrect(r), dpr));
->>>>>>> i14
+      p.drawImage(0, 0, render("segments", ArtLibrary::element_id(pic), QRectF(to_qrect(r)), dpr));
     }
   } else {
     const bool device = pic.art == Art::front || pic.art == Art::back || pic.art == Art::botrojo ||
                         pic.art == Art::botfunc || pic.art == Art::botfino;
-<<<<<<< HEAD
-    img = render(device ? "device" : "segments", element_id(pic), QRectF(to_qrect(r)), dpr);
-=======
-    img = render(device ? "device" : "segments", ArtLibrary::element_id(pic), qrect(r), dpr);
->>>>>>> i14
+    img = render(device ? "device" : "segments", ArtLibrary::element_id(pic), QRectF(to_qrect(r)),
+                 dpr);
   }
   made_.insert(key, img);
   return img;

@@ -4,11 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
-<<<<<<< HEAD
-=======
-#include <QWindow>
 #include <algorithm>
->>>>>>> i14
 #include <vector>
 
 #include "core/machine.h"
@@ -42,11 +38,10 @@ QFont score_face(const char* family, double points, bool bold = false, bool unde
   return f;
 }
 
-<<<<<<< HEAD
 // Label7, in the score screen's coordinates.
 const QRect kLabel7(6, 115, 98, 13);
 const QString kLabel7Text = QStringLiteral("  >Click here for info.<");
-=======
+
 // What a change of the score screen needs repainted: while it slides only its
 // bars' moving edges (a slide step repaints a sliver, not the whole screen), else
 // all of it.
@@ -56,7 +51,7 @@ QRegion score_screen_change(const ScoreScreen& before, const ScoreScreen& now) {
   bars_moved.bar_visible = now.bar_visible;
   bars_moved.bar_height = now.bar_height;
   bars_moved.bar_left = now.bar_left;
-  if (!now.visible || !before.visible || !(bars_moved == now)) return qrect(r);
+  if (!now.visible || !before.visible || !(bars_moved == now)) return to_qrect(r);
   auto rows = [&](int b, double from, double to) {
     const int top = r.y + ScoreScreen::kBarTop[b];
     return QRectF(r.x + now.bar_left[b], top + from, ScoreScreen::kBarWidth, to - from)
@@ -76,7 +71,6 @@ QRegion score_screen_change(const ScoreScreen& before, const ScoreScreen& now) {
   }
   return changed;
 }
->>>>>>> i14
 
 }  // namespace
 
@@ -99,13 +93,9 @@ void DeviceView::sync() {
     for (std::size_t i = 0; i < now.size(); ++i) {
       if (!(*now[i] == *before[i])) update(to_qrect(now[i]->rect));
     }
-<<<<<<< HEAD
-    if (!(m_.scene.scores == painted_.scores)) update(to_qrect(ScoreScreen::kRect));
-=======
     if (!(m_.scene.scores == painted_.scores)) {
       update(score_screen_change(painted_.scores, m_.scene.scores));
     }
->>>>>>> i14
   }
   painted_ = m_.scene;
   painted_front_ = front;
@@ -130,11 +120,11 @@ void DeviceView::paintEvent(QPaintEvent* e) {
     if (c.marco_visible) {
       p.drawPixmap(0, 0, art_.picture(m_.display.marco_pic, dpr));
       m_.scene.for_each([&](const Sprite& s) {
-        if (s.visible && s.pic.art != Art::none && patch.intersects(qrect(s.rect))) {
+        if (s.visible && s.pic.art != Art::none && patch.intersects(to_qrect(s.rect))) {
           p.drawPixmap(s.rect.x, s.rect.y, art_.picture(s.pic, dpr));
         }
       });
-      if (m_.scene.scores.visible && patch.intersects(qrect(ScoreScreen::kRect))) {
+      if (m_.scene.scores.visible && patch.intersects(to_qrect(ScoreScreen::kRect))) {
         paint_scores(p);
       }
     } else if (c.atras_visible) {
@@ -201,26 +191,12 @@ QPixmap DeviceView::draw_score_labels(const ScoreScreen& sc, qreal dpr) {
   if (sc.extra_row_visible) {
     text(QRect(124, 96, 57, 13), QString::fromStdString(sc.points[6]), cyan, 8.25, false, true);
   }
-<<<<<<< HEAD
   // Fitted as the help viewer's text is: some desktops' faces run wider than Arial.
   static const QFont label7 = fitted(score_face("Arial", 6.75), {kLabel7Text}, kLabel7.width());
   p.setFont(label7);
   p.setPen(QColor(192, 192, 192));
   p.drawText(kLabel7, Qt::AlignLeft | Qt::AlignTop, kLabel7Text);
-  const QColor panel(ScoreScreen::kPanelRgb[0], ScoreScreen::kPanelRgb[1],
-                     ScoreScreen::kPanelRgb[2]);
-  for (int b = 0; b <= 6; ++b) {
-    if (!sc.bar_visible[b]) continue;
-    p.fillRect(
-        QRectF(sc.bar_left[b], ScoreScreen::kBarTop[b], ScoreScreen::kBarWidth, sc.bar_height[b]),
-        panel);
-  }
-  p.restore();
-=======
-  text(QRect(6, 115, 98, 13), "  >Click here for info.<", QColor(192, 192, 192), 6.75, false, false,
-       "Arial", Qt::AlignLeft | Qt::AlignTop);
   return layer;
->>>>>>> i14
 }
 
 bool DeviceView::on_score_screen(const QPoint& pos) const {

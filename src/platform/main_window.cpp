@@ -72,12 +72,7 @@ MainWindow::MainWindow(Machine& m, QtHost& host, ArtLibrary& art)
   connect(device_, &DeviceView::handled, this, &MainWindow::sync_view);
 
   box_ = new QLabel(this);
-<<<<<<< HEAD
   box_->setGeometry(to_qrect(Chrome::kMarcoCaptioned));
-  box_->setPixmap(art_.element("box", "box", devicePixelRatioF()));
-=======
-  box_->setGeometry(8, 20, 449, 265);
->>>>>>> i14
   box_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   box_->setToolTip("Click here to begin...");
   box_->setAutoFillBackground(true);
