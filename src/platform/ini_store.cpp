@@ -1,9 +1,12 @@
 #include "platform/ini_store.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -62,6 +65,84 @@ std::size_t find_unescaped(std::string_view s, char c) {
   return std::string_view::npos;
 }
 
+// Temp files are named after the writing process: "<store>.<pid>.tmp".
+std::string temp_name(const std::string& store, pid_t pid) {
+  return store + "." + std::to_string(pid) + ".tmp";
+}
+
+// A temp file of the store whose writer has ended: ours ("<pid>.tmp" of a process
+// that is gone) or an earlier version's (six letters or digits from mkstemp).
+bool stale_temp(std::string_view suffix) {
+  constexpr std::string_view kTmp = ".tmp";
+  const auto all_of = [](std::string_view s, int (*pred)(int)) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [pred](char c) {
+      return pred(static_cast<unsigned char>(c)) != 0;
+    });
+  };
+  if (suffix.size() == 6 && all_of(suffix, std::isalnum)) return true;
+  if (suffix.size() <= kTmp.size() || !suffix.ends_with(kTmp)) return false;
+  const std::string_view pid = suffix.substr(0, suffix.size() - kTmp.size());
+  if (!all_of(pid, std::isdigit) || pid.size() > 9) return false;
+  const pid_t writer = static_cast<pid_t>(std::stol(std::string(pid)));
+  return writer == ::getpid() || (::kill(writer, 0) != 0 && errno == ESRCH);
+}
+
+void remove_stale_temps(const std::string& store) {
+  namespace fs = std::filesystem;
+  const fs::path target(store);
+  const std::string prefix = target.filename().string() + ".";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(target.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(prefix) && stale_temp(std::string_view(name).substr(prefix.size()))) {
+      fs::remove(entry.path(), ec);
+    }
+  }
+}
+
+bool write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// mode: the file's mode, or -1 to keep the one it was created with.
+bool fill(int fd, std::string_view text, int mode) {
+  return write_all(fd, text) && (mode < 0 || ::fchmod(fd, static_cast<mode_t>(mode)) == 0) &&
+         ::fsync(fd) == 0;
+}
+
+// Writes `text` into a file without a name in `dir` and links it in as `name` only
+// when complete, so a program killed while writing leaves nothing behind. False
+// where the file system or the kernel cannot do that.
+bool write_unnamed(const std::filesystem::path& dir, const std::string& name, std::string_view text,
+                   int mode) {
+  const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = fill(fd, text, mode);
+  if (ok) {
+    ::unlink(name.c_str());  // left by an earlier process with our pid
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    ok = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+         ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+  }
+  return ::close(fd) == 0 && ok;
+}
+
+bool write_named(const std::string& name, std::string_view text, int mode) {
+  ::unlink(name.c_str());
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const bool ok = fill(fd, text, mode);
+  if (::close(fd) == 0 && ok) return true;
+  ::unlink(name.c_str());
+  return false;
+}
+
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
@@ -71,7 +152,9 @@ std::string_view trim(std::string_view s) {
 
 }  // namespace
 
-IniStore::IniStore(std::string path) : path_(std::move(path)) {}
+IniStore::IniStore(std::string path) : path_(std::move(path)) {
+  remove_stale_temps(path_);
+}
 
 std::string IniStore::default_path() {
   std::string base;
@@ -199,26 +282,22 @@ bool IniStore::write_file(const std::vector<Section>& sections) {
   fs::create_directories(target.parent_path(), ec);
   if (ec) return false;
 
-  std::string tmp = path_ + ".XXXXXX";
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return false;
+  // A file replaced keeps its mode; a new one gets 0666 less the umask, as open() gives.
+  struct stat old {};
+  const int keep_mode =
+      ::stat(path_.c_str(), &old) == 0 ? static_cast<int>(old.st_mode & 07777) : -1;
   const std::string text = serialize(sections);
-  bool ok = true;
-  for (std::size_t done = 0; ok && done < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<std::size_t>(n);
+  const std::string tmp = temp_name(path_, ::getpid());
+  if (!write_unnamed(target.parent_path(), tmp, text, keep_mode) &&
+      !write_named(tmp, text, keep_mode)) {
+    return false;
   }
-  ok = ok && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(tmp.c_str(), path_.c_str()) == 0;
-  if (!ok) {
+  if (::rename(tmp.c_str(), path_.c_str()) != 0) {
     ::unlink(tmp.c_str());
     return false;
   }
   // Make the rename itself durable.
-  const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+  const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);

@@ -12,6 +12,7 @@ namespace vz {
 
 class IniStore : public SettingsStore {
  public:
+  // Removes the temp files that writes of ended runs left beside the store.
   explicit IniStore(std::string path);
 
   // $XDG_CONFIG_HOME (default ~/.config)/Lumatik/Velmora-Zolt Simulator.ini

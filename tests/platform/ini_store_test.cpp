@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -128,6 +129,55 @@ TEST_F(IniStoreTest, ReadOnlyDirectoryReportsTheFailureAndKeepsTheFile) {
   for (const auto& entry : fs::directory_iterator(folder)) {
     EXPECT_EQ(entry.path().filename(), "Velmora-Zolt Simulator.ini") << "left a temporary file";
   }
+}
+
+TEST_F(IniStoreTest, TempFilesLeftByEndedRunsAreRemovedAtStart) {
+  const fs::path folder = fs::path(path()).parent_path();
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string base = "Velmora-Zolt Simulator.ini.";
+  const struct {
+    std::string name;
+    bool stays;
+  } files[] = {
+      {base + "a1B2c3", false},  // an earlier version's temp file
+      {base + std::to_string(ended) + ".tmp", false},
+      {base + std::to_string(::getppid()) + ".tmp", true},  // a running program's write
+      {base + "bak", true},
+      {"Other.ini.a1B2c3", true},
+  };
+  for (const auto& f : files) dir.write("cfg/Lumatik/" + f.name, "x");
+  IniStore store(path());
+  for (const auto& f : files) EXPECT_EQ(fs::exists(folder / f.name), f.stays) << f.name;
+  ASSERT_TRUE(store.save("Alarm", "Hora", "7"));
+  EXPECT_EQ(IniStore(path()).get("Alarm", "Hora"), "7");
+}
+
+TEST_F(IniStoreTest, NewFileFollowsTheUmaskAndAnExistingFileKeepsItsMode) {
+  const mode_t saved = ::umask(077);
+  {
+    IniStore store(path());
+    ASSERT_TRUE(store.save("Setup", "Brightness", "1"));
+  }
+  EXPECT_EQ(fs::status(path()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  ::umask(022);
+  fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  {
+    IniStore store(path());
+    ASSERT_TRUE(store.save("Setup", "Brightness", "0"));
+  }
+  EXPECT_EQ(fs::status(path()).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::remove(path());
+  {
+    IniStore store(path());
+    ASSERT_TRUE(store.save("Setup", "Brightness", "0"));
+  }
+  EXPECT_EQ(fs::status(path()).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                  fs::perms::group_read | fs::perms::others_read);
+  ::umask(saved);
 }
 
 TEST(IniStorePath, FollowsXdgConfigHome) {
