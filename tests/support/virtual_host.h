@@ -56,6 +56,8 @@ class VirtualHost : public Host {
   // Sound lengths come from the WAV files found; this overrides one (by file name).
   void set_sound_length(const std::string& file, double ms);
   MemoryStore& store() { return store_; }
+  // Settings from another store (a real file) instead of the memory store.
+  void use_settings(SettingsStore& store) { settings_ = &store; }
 
   // --- Running ------------------------------------------------------------
   // Runs `main` on the machine thread at the current instant, then idles there,
@@ -130,7 +132,7 @@ class VirtualHost : public Host {
   void open_document(const std::string& path_or_url) override;
   bool joystick_reader() override;
   std::string joystick_status() override;
-  SettingsStore& settings() override { return store_; }
+  SettingsStore& settings() override { return *settings_; }
   std::string program_dir() override { return program_dir_; }
   std::string command_line() override { return command_line_; }
   ScreenInfo screen() override { return screen_; }
@@ -184,6 +186,7 @@ class VirtualHost : public Host {
   std::map<std::string, double> sound_lengths_;
   double sound_busy_until_ = 0;
   MemoryStore store_;
+  SettingsStore* settings_ = &store_;
 
   std::vector<Scheduled> queue_;
   Timer timers_[static_cast<int>(TimerId::count)];
