@@ -1,6 +1,10 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -32,9 +36,26 @@ std::optional<std::string> find_file_nocase(const std::string& dir, const std::s
 }
 
 bool copy_file_over(const std::string& from, const std::string& to) {
-  std::error_code ec;
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-  return !ec;
+  // The name is replaced, never written through: a link there is removed, not followed.
+  if (::unlink(to.c_str()) != 0 && errno != ENOENT) return false;
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (out < 0) return false;
+  std::ifstream in(from, std::ios::binary);
+  bool ok = static_cast<bool>(in);
+  char buf[65536];
+  while (ok && in) {
+    in.read(buf, sizeof buf);
+    for (std::streamsize done = 0; ok && done < in.gcount();) {
+      const ssize_t n = ::write(out, buf + done, static_cast<std::size_t>(in.gcount() - done));
+      if (n < 0 && errno == EINTR) continue;
+      ok = n > 0;
+      done += n;
+    }
+  }
+  ok = ok && in.eof();
+  ok = ::close(out) == 0 && ok;
+  if (!ok) ::unlink(to.c_str());
+  return ok;
 }
 
 bool delete_file_at(const std::string& path) {

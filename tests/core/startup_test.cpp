@@ -196,6 +196,17 @@ TEST_F(StartupTest, ReadOnlyProgramDirectoryEnds) {
   EXPECT_EQ(host.messages[0].icon, MsgIcon::exclamation);
 }
 
+// A "null.tmp" that is a link is replaced, never written through.
+TEST_F(StartupTest, TheScratchFileDoesNotFollowALink) {
+  TempDir elsewhere;
+  elsewhere.write("precious.txt", "keep me");
+  std::filesystem::create_symlink(elsewhere.path() / "precious.txt", dir.path() / "null.tmp");
+  boot();
+  EXPECT_FALSE(host.ended());
+  EXPECT_TRUE(elsewhere.read("precious.txt") == "keep me") << "written through the link";
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.path() / "null.tmp")));
+}
+
 TEST_F(StartupTest, FirstRunNoticeOnceAtTheStartClick) {
   host.store().values.clear();
   boot(false);
