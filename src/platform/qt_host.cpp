@@ -343,10 +343,10 @@ bool QtHost::delete_file(const std::string& path) {
   return delete_file_at(path);
 }
 
-void QtHost::quit() {
+void QtHost::quit(int status) {
   // Every setting is written when it changes: nothing is left to save.
   std::fflush(nullptr);
-  ::_exit(0);
+  ::_exit(status);
 }
 
 }  // namespace vz

@@ -76,7 +76,7 @@ class QtHost : public Host {
   std::optional<std::string> find_file(const std::string& dir, const std::string& name) override;
   bool copy_file(const std::string& from, const std::string& to) override;
   bool delete_file(const std::string& path) override;
-  [[noreturn]] void quit() override;
+  [[noreturn]] void quit(int status) override;
 
  private:
   struct Timer {

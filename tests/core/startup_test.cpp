@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "shell/shell.h"
@@ -87,6 +88,7 @@ TEST_F(StartupTest, AMissingFileNamesAllNineAndEnds) {
   host.answer_message("Unable to initialize program");
   boot(false);
   EXPECT_TRUE(host.ended());
+  EXPECT_EQ(host.exit_status(), EXIT_FAILURE);
   ASSERT_EQ(host.messages.size(), 1u);
   const MessageBox& box = host.messages[0];
   EXPECT_EQ(box.icon, MsgIcon::error);
@@ -171,6 +173,9 @@ TEST_F(StartupTest, DisplayChecks) {
         std::to_string(c.screen.depth_bits) + " " +
         std::to_string(static_cast<int>(c.screen.desktop_dpi)) + " dpi " + c.args;
     EXPECT_EQ(h.ended(), c.ends) << what;
+    if (c.ends) {
+      EXPECT_EQ(h.exit_status(), EXIT_FAILURE) << what;
+    }
     EXPECT_EQ(h.messages.size(), c.messages.size()) << what;
   }
 }
@@ -192,6 +197,7 @@ TEST_F(StartupTest, ReadOnlyProgramDirectoryEnds) {
   host.answer_message("I/O cache error");
   boot(false);
   EXPECT_TRUE(host.ended());
+  EXPECT_EQ(host.exit_status(), EXIT_FAILURE);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].icon, MsgIcon::exclamation);
 }
@@ -237,6 +243,7 @@ TEST_F(StartupTest, ExitAsksAndNoKeepsRunning) {
   host.at(300, [&] { salir(m); });
   host.run_until(400);
   EXPECT_TRUE(host.ended());
+  EXPECT_EQ(host.exit_status(), EXIT_SUCCESS);
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ class VirtualHost : public Host {
   bool run_until(std::function<bool()> cond, double limit_ms);
   double now() const { return now_; }
   bool ended() const { return ended_; }  // the program ended itself (quit)
+  int exit_status() const { return exit_status_; }
 
   // --- Dialog script --------------------------------------------------------
   // The next message box must contain `text`; it is answered with `result` after
@@ -139,7 +140,7 @@ class VirtualHost : public Host {
   std::optional<std::string> find_file(const std::string& dir, const std::string& name) override;
   bool copy_file(const std::string& from, const std::string& to) override;
   bool delete_file(const std::string& path) override;
-  [[noreturn]] void quit() override;
+  [[noreturn]] void quit(int status) override;
 
   bool fail_file_ops = false;
   bool has_joystick_reader = true;
@@ -209,6 +210,7 @@ class VirtualHost : public Host {
   bool stopping_ = false;
   bool finished_ = false;
   bool ended_ = false;
+  int exit_status_ = -1;
   double deadline_ = 0;
   std::function<bool()> stop_when_;
 };
