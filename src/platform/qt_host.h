@@ -86,6 +86,7 @@ class QtHost : public Host {
     bool running = false;
   };
   Timer& timer(TimerId id) { return timers_[static_cast<int>(id)]; }
+  QWidget* dialog_parent() const;
   JoystickReader& reader();
   // Paces the joystick poll by the reader's state; true when it stayed at rest
   // (the poll then did nothing).
