@@ -84,20 +84,10 @@ TEST_F(IniStoreTest, AWriteChangesOnlyTheLinesOfItsKeys) {
                                  {"HiScores", "GameC", "1"},
                                  {"Extended_HiScores_A", "Score1", "0"}};
   ASSERT_TRUE(store.save_all(writes));
-  const std::string expected =
-      "; kept by hand\n"
-      "stray=before any section\n"
-      "[Extended_HiScores_A\n"
-      "Score1=120\n"
-      "Name1=ABC\n"
-      "\n"
-      "[Alarm]\n"
-      "  Hora =  7 \n"
-      "junk \x01\xff with no equals sign\n"
-      "Active=0\n" +
-      "[HiScores]\nGameA=5\nGameA=10\nnul\0byte\n"s +
-      "[Alarm]\nMinuto=3\nJoy=new\n[HiScores]\nGameB=2\nGameC=1\n"
-      "[Extended_HiScores_A]\nScore1=0\n";
+  std::string expected = head + "[HiScores]\nGameA=5\nGameA=10\nnul\0byte\n"s +
+                         "[Alarm]\nMinuto=3\nJoy=new\n[HiScores]\nGameB=2\nGameC=1\n"
+                         "[Extended_HiScores_A]\nScore1=0\n";
+  expected.replace(expected.find("Active=1"), 8, "Active=0");
   EXPECT_EQ(file(), expected);
   IniStore fresh(path());
   for (const SettingWrite& w : writes) EXPECT_EQ(fresh.get(w.section, w.key), w.value) << w.key;
