@@ -89,6 +89,8 @@ std::optional<SlotFields> decode_slot(std::string_view record) {
   // Every other field loads as stored: the value-entry keys make games with many
   // lives or a slow pace, and their records must come back.
   if (f.game_mode != 1 && f.game_mode != 2) return std::nullopt;
+  // No key makes a game without a pause between its phases: such a record was edited.
+  if (f.step_ms == 0) return std::nullopt;
   return f;
 }
 

@@ -14,6 +14,9 @@
 
 namespace vz::test {
 
+// Puts the files the program checks at start-up into `dir`.
+void fill_program_dir(const TempDir& dir);
+
 class MachineTest : public ::testing::Test {
  protected:
   MachineTest();

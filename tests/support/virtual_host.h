@@ -56,6 +56,8 @@ class VirtualHost : public Host {
   // Sound lengths come from the WAV files found; this overrides one (by file name).
   void set_sound_length(const std::string& file, double ms);
   MemoryStore& store() { return store_; }
+  // Settings from another store (a real file) instead of the memory store.
+  void use_settings(SettingsStore& store) { settings_ = &store; }
 
   // --- Running ------------------------------------------------------------
   // Runs `main` on the machine thread at the current instant, then idles there,
@@ -72,6 +74,7 @@ class VirtualHost : public Host {
   bool run_until(std::function<bool()> cond, double limit_ms);
   double now() const { return now_; }
   bool ended() const { return ended_; }  // the program ended itself (quit)
+  int exit_status() const { return exit_status_; }
 
   // --- Dialog script --------------------------------------------------------
   // The next message box must contain `text`; it is answered with `result` after
@@ -130,7 +133,7 @@ class VirtualHost : public Host {
   void open_document(const std::string& path_or_url) override;
   bool joystick_reader() override;
   std::string joystick_status() override;
-  SettingsStore& settings() override { return store_; }
+  SettingsStore& settings() override { return *settings_; }
   std::string program_dir() override { return program_dir_; }
   std::string command_line() override { return command_line_; }
   ScreenInfo screen() override { return screen_; }
@@ -138,7 +141,7 @@ class VirtualHost : public Host {
   std::optional<std::string> find_file(const std::string& dir, const std::string& name) override;
   bool copy_file(const std::string& from, const std::string& to) override;
   bool delete_file(const std::string& path) override;
-  [[noreturn]] void quit() override;
+  [[noreturn]] void quit(int status) override;
 
   bool fail_file_ops = false;  // copy and delete fail, as in a read-only directory
   bool has_joystick_reader = true;
@@ -189,6 +192,7 @@ class VirtualHost : public Host {
   std::map<std::string, double> sound_lengths_;
   double sound_busy_until_ = 0;
   MemoryStore store_;
+  SettingsStore* settings_ = &store_;
 
   std::vector<Scheduled> queue_;
   Timer timers_[static_cast<int>(TimerId::count)];
@@ -211,6 +215,7 @@ class VirtualHost : public Host {
   bool stopping_ = false;
   bool finished_ = false;
   bool ended_ = false;
+  int exit_status_ = -1;
   double deadline_ = 0;
   std::function<bool()> stop_when_;
 };
