@@ -31,7 +31,7 @@
 #include "first_frame.h"
 #include "input/input.h"
 #include "input/mouse.h"
-#include "platform/clock.h"
+#include "posix/clock.h"
 #include "platform/program.h"
 #include "platform/qt_host.h"
 #include "shell/shell.h"

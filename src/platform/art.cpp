@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/geometry.h"
+#include "platform/log.h"
 
 namespace vz {
 
@@ -32,6 +33,7 @@ QRectF bounds_of(QSvgRenderer& svg, const QString& id) {
 QImage draw_element(QSvgRenderer& svg, const QString& id, const QRectF& area, qreal dpr) {
   QImage img((area.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
+  if (!id.isEmpty() && !svg.elementExists(id)) qCWarning(lc_art) << "no picture named" << id;
   if (!id.isEmpty() && svg.elementExists(id)) {
     QPainter p(&img);
     p.scale(dpr, dpr);
@@ -80,101 +82,77 @@ QSvgRenderer& ArtDrawer::renderer(const QString& file) {
   return *r;
 }
 
-Rect ArtLibrary::home(Pic pic) {
-  const Scene& s = design();
-  switch (pic.art) {
-    case Art::none:
-      return {};
-    case Art::front:
-    case Art::back:
-      return {0, 0, Scene::kWidth, Scene::kHeight};
-    case Art::tipo:
-      return s.tipo[pic.index].rect;
-    case Art::tip_bal:
-      return s.tip_bal[pic.index].rect;
-    case Art::cami1:
-      return s.cami[1].rect;
-    case Art::cami2:
-      return s.cami[2].rect;
-    case Art::cami3:
-      return s.cami[3].rect;
-    case Art::muerto:
-      return s.muerto[pic.index].rect;
-    case Art::miss:
-      return s.miss.rect;
-    case Art::angel:
-      return s.angel[1].rect;
-    case Art::sgame:
-      return s.sgame[pic.index].rect;
-    case Art::digi:
-      return pic.index == 10 ? s.digit[0].rect : s.digit[1].rect;
-    case Art::points:
-      return s.points.rect;
-    case Art::ampm:
-      return s.ampm.rect;
-    case Art::bombe:
-      return s.bombero.rect;
-    case Art::fuego:
-      return s.s_fuego.rect;
-    case Art::ank:
-      return s.ank.rect;
-    case Art::botrojo:
-      return s.bot_left.rect;
-    case Art::botfunc:
-      return s.bot_func_a.rect;
-    case Art::botfino:
-      return s.bot_fino_1.rect;
+namespace {
+
+// What each kind of picture is: the artwork file and element that draw it, and
+// its place on the device.
+struct ArtEntry {
+  Art art;
+  const char* file;
+  const char* id;   // "%1" stands for the picture's index
+  int blank_index;  // the index that draws nothing (-1: none)
+  Rect (*home)(const Scene& s, int index);
+};
+
+Rect whole(const Scene&, int) {
+  return {0, 0, Scene::kWidth, Scene::kHeight};
+}
+
+constexpr ArtEntry kArt[] = {
+    {Art::none, "segments", "", -1, [](const Scene&, int) { return Rect{}; }},
+    {Art::front, "device", "front", -1, whole},
+    {Art::back, "device", "back", -1, whole},
+    {Art::tipo, "segments", "tipo_%1", -1, [](const Scene& s, int i) { return s.tipo[i].rect; }},
+    {Art::tip_bal, "segments", "tip_bal_%1", -1,
+     [](const Scene& s, int i) { return s.tip_bal[i].rect; }},
+    {Art::cami1, "segments", "cami_1", 0, [](const Scene& s, int) { return s.cami[1].rect; }},
+    {Art::cami2, "segments", "cami_2", 0, [](const Scene& s, int) { return s.cami[2].rect; }},
+    {Art::cami3, "segments", "cami_3", 0, [](const Scene& s, int) { return s.cami[3].rect; }},
+    {Art::muerto, "segments", "muerto_%1", -1,
+     [](const Scene& s, int i) { return s.muerto[i].rect; }},
+    {Art::miss, "segments", "miss", -1, [](const Scene& s, int) { return s.miss.rect; }},
+    {Art::angel, "segments", "angel", -1, [](const Scene& s, int) { return s.angel[1].rect; }},
+    {Art::sgame, "segments", "sgame_%1", -1,
+     [](const Scene& s, int i) { return s.sgame[i].rect; }},
+    // The narrow leading 1 has the leftmost digit's place; the others the next one's.
+    {Art::digi, "segments", "digi_%1", 11,
+     [](const Scene& s, int i) { return i == 10 ? s.digit[0].rect : s.digit[1].rect; }},
+    {Art::points, "segments", "points", -1, [](const Scene& s, int) { return s.points.rect; }},
+    {Art::ampm, "segments", "ampm_%1", -1, [](const Scene& s, int) { return s.ampm.rect; }},
+    {Art::bombe, "segments", "bombe_%1", -1, [](const Scene& s, int) { return s.bombero.rect; }},
+    {Art::fuego, "segments", "fuego_%1", 0, [](const Scene& s, int) { return s.s_fuego.rect; }},
+    {Art::ank, "segments", "ank", -1, [](const Scene& s, int) { return s.ank.rect; }},
+    {Art::botrojo, "device", "botrojo_%1", -1,
+     [](const Scene& s, int) { return s.bot_left.rect; }},
+    {Art::botfunc, "device", "botfunc_%1", -1,
+     [](const Scene& s, int) { return s.bot_func_a.rect; }},
+    {Art::botfino, "device", "botfino_%1", -1,
+     [](const Scene& s, int) { return s.bot_fino_1.rect; }},
+};
+
+constexpr bool table_in_order() {
+  for (std::size_t i = 0; i < std::size(kArt); ++i) {
+    if (static_cast<std::size_t>(kArt[i].art) != i) return false;
   }
-  return {};
+  return std::size(kArt) == static_cast<std::size_t>(Art::botfino) + 1;
+}
+static_assert(table_in_order(), "one entry per kind of picture, in the order of Art");
+
+const ArtEntry& entry(Pic pic) {
+  return kArt[static_cast<std::size_t>(pic.art)];
+}
+
+}  // namespace
+
+Rect ArtLibrary::home(Pic pic) {
+  return entry(pic).home(design(), pic.index);
 }
 
 QString ArtLibrary::element_id(Pic pic) {
-  const int i = pic.index;
-  switch (pic.art) {
-    case Art::none:
-      return {};
-    case Art::front:
-      return "front";
-    case Art::back:
-      return "back";
-    case Art::tipo:
-      return QString("tipo_%1").arg(i);
-    case Art::tip_bal:
-      return QString("tip_bal_%1").arg(i);
-    case Art::cami1:
-      return i ? "cami_1" : "";
-    case Art::cami2:
-      return i ? "cami_2" : "";
-    case Art::cami3:
-      return i ? "cami_3" : "";
-    case Art::muerto:
-      return QString("muerto_%1").arg(i);
-    case Art::miss:
-      return "miss";
-    case Art::angel:
-      return "angel";
-    case Art::sgame:
-      return QString("sgame_%1").arg(i);
-    case Art::digi:
-      return i == 11 ? "" : QString("digi_%1").arg(i);
-    case Art::points:
-      return "points";
-    case Art::ampm:
-      return QString("ampm_%1").arg(i);
-    case Art::bombe:
-      return QString("bombe_%1").arg(i);
-    case Art::fuego:
-      return i == 0 ? "" : QString("fuego_%1").arg(i);
-    case Art::ank:
-      return "ank";
-    case Art::botrojo:
-      return QString("botrojo_%1").arg(i);
-    case Art::botfunc:
-      return QString("botfunc_%1").arg(i);
-    case Art::botfino:
-      return QString("botfino_%1").arg(i);
-  }
-  return {};
+  const ArtEntry& e = entry(pic);
+  if (pic.index == e.blank_index) return {};
+  const QString id = QString::fromLatin1(e.id);
+  return id.contains("%1") ? id.arg(pic.index) : id;
 }
 
 QImage ArtLibrary::dim(const QImage& high) {
@@ -221,10 +199,8 @@ QImage ArtDrawer::picture(Pic pic, qreal dpr) {
       p.drawImage(0, 0, render("segments", ArtLibrary::element_id(pic), QRectF(to_qrect(r)), dpr));
     }
   } else {
-    const bool device = pic.art == Art::front || pic.art == Art::back || pic.art == Art::botrojo ||
-                        pic.art == Art::botfunc || pic.art == Art::botfino;
-    img = render(device ? "device" : "segments", ArtLibrary::element_id(pic), QRectF(to_qrect(r)),
-                 dpr);
+    img = render(QString::fromLatin1(entry(pic).file), ArtLibrary::element_id(pic),
+                 QRectF(to_qrect(r)), dpr);
   }
   made_.insert(key, img);
   return img;

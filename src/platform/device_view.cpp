@@ -74,8 +74,32 @@ QRegion score_screen_change(const ScoreScreen& before, const ScoreScreen& now) {
 
 }  // namespace
 
+DeviceActions machine_actions(Machine& m) {
+  DeviceActions a;
+  a.mouse_down = [&m](DeviceButton b, int shift) { device_mouse_down(m, b, shift); };
+  a.mouse_up = [&m](DeviceButton b, int shift) { device_mouse_up(m, b, shift); };
+  a.click = [&m](DeviceButton b) {
+    if (b == DeviceButton::menu) {
+      open_popup_menu(m);
+    } else {
+      device_click(m, b);
+    }
+  };
+  a.menu_at = [&m](int x, int y) { open_popup_menu_at(m, x, y); };
+  a.face_click = [&m] { marco_Click(m); };
+  a.face_double_click = [&m] {
+    if (m.display.chrome.marco_visible) {
+      marco_DblClick(m);
+    } else if (m.display.chrome.atras_visible) {
+      atras_DblClick(m);
+    }
+  };
+  a.info_click = [&m] { Label7_Click(m); };
+  return a;
+}
+
 DeviceView::DeviceView(Machine& m, ArtLibrary& art, QWidget* parent)
-    : QWidget(parent), m_(m), art_(art), painted_(m.scene) {
+    : QWidget(parent), m_(m), art_(art), actions_(machine_actions(m)), painted_(m.scene) {
   setFixedSize(Scene::kWidth, Scene::kHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -213,7 +237,7 @@ std::optional<DeviceButton> DeviceView::button_at(const QPoint& pos) const {
 void DeviceView::press_button(DeviceButton b, QMouseEvent* e) {
   if (pressed_) return;
   pressed_ = b;
-  device_mouse_down(m_, b, shift_state(e->modifiers()));
+  actions_.mouse_down(b, shift_state(e->modifiers()));
   emit handled();
 }
 
@@ -223,7 +247,7 @@ void DeviceView::mousePressEvent(QMouseEvent* e) {
   if (const auto b = button_at(pos)) return press_button(*b, e);
   if (e->button() == Qt::RightButton) {
     const QPoint at = mapTo(window(), pos);
-    open_popup_menu_at(m_, at.x(), at.y());
+    actions_.menu_at(at.x(), at.y());
     emit handled();
     return;
   }
@@ -248,27 +272,21 @@ void DeviceView::mouseReleaseEvent(QMouseEvent* e) {
   if (pressed_) {
     const DeviceButton b = *pressed_;
     pressed_.reset();
-    device_mouse_up(m_, b, shift_state(e->modifiers()));
-    if (button_at(pos) == b) {
-      if (b == DeviceButton::menu) {
-        open_popup_menu(m_);
-      } else {
-        device_click(m_, b);
-      }
-    }
+    actions_.mouse_up(b, shift_state(e->modifiers()));
+    if (button_at(pos) == b) actions_.click(b);
     emit handled();
     return;
   }
   if (on_score_screen(pos)) {
     const Rect r = ScoreScreen::kRect;
-    if (kLabel7.translated(r.x, r.y).contains(pos)) Label7_Click(m_);
+    if (kLabel7.translated(r.x, r.y).contains(pos)) actions_.info_click();
     emit handled();
     return;
   }
   if (face_pressed_) {
     face_pressed_ = false;
     drag_button_ = Qt::NoButton;
-    marco_Click(m_);
+    actions_.face_click();
     emit handled();
   }
 }
@@ -279,11 +297,7 @@ void DeviceView::mouseDoubleClickEvent(QMouseEvent* e) {
   // A quick second press on a button is a press like any other.
   if (const auto b = button_at(pos)) return press_button(*b, e);
   if (e->button() == Qt::RightButton) return mousePressEvent(e);
-  if (m_.display.chrome.marco_visible) {
-    marco_DblClick(m_);
-  } else if (m_.display.chrome.atras_visible) {
-    atras_DblClick(m_);
-  }
+  actions_.face_double_click();
   face_pressed_ = false;
   emit handled();
 }

@@ -3,6 +3,7 @@
 // into device-button events.
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "display/scene.h"
@@ -13,6 +14,17 @@ namespace vz {
 struct Machine;
 class ArtLibrary;
 
+// What mouse input on the device face does: the machine's handlers, unless a
+// test puts its own in.
+struct DeviceActions {
+  std::function<void(DeviceButton, int shift)> mouse_down, mouse_up;
+  std::function<void(DeviceButton)> click;    // pressed and let go on the same button
+  std::function<void(int x, int y)> menu_at;  // the pop-up menu at a point of the window
+  std::function<void()> face_click, face_double_click;
+  std::function<void()> info_click;  // the score screen's "Click here for info"
+};
+DeviceActions machine_actions(Machine& m);
+
 class DeviceView : public QWidget {
   Q_OBJECT
  public:
@@ -20,6 +32,7 @@ class DeviceView : public QWidget {
 
   // Schedules a repaint of what changed since the last paint; cheap when nothing did.
   void sync();
+  void set_actions(DeviceActions actions) { actions_ = std::move(actions); }
 
  signals:
   void handled();  // a device event ran: the window brings itself up to date
@@ -45,6 +58,7 @@ class DeviceView : public QWidget {
 
   Machine& m_;
   ArtLibrary& art_;
+  DeviceActions actions_;
   Scene painted_;
   Pic painted_marco_, painted_atras_;
   QPixmap scores_labels_;

@@ -13,15 +13,18 @@
 #include <QTime>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "core/machine.h"
-#include "platform/clock.h"
-#include "platform/files.h"
 #include "platform/joystick_reader.h"
+#include "platform/log.h"
 #include "platform/popup_menu.h"
 #include "platform/sound_player.h"
+#include "posix/clock.h"
+#include "posix/files.h"
 
 namespace vz {
 
@@ -103,6 +106,15 @@ QtHost::~QtHost() {
   delete audio_idle_;
   delete audio_start_;
   for (Timer& t : timers_) delete t.qt;
+}
+
+bool LoggedStore::save_all(std::span<const SettingWrite> writes) {
+  const bool saved = store_.save_all(writes);
+  if (!saved) {
+    qCWarning(lc_settings) << "cannot write" << store_.path().c_str() << ":"
+                           << std::strerror(errno);
+  }
+  return saved;
 }
 
 double QtHost::monotonic_ms() {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/files.h"
+#include "posix/files.h"
 
 namespace vz::test {
 
