@@ -7,7 +7,9 @@
 source "$(dirname "$0")/lib.sh"
 build=$1
 e2e_start_x
-e2e_start_wm
+# Under openbox unless told otherwise (keys_bare_test.sh runs it without one).
+desktop=${E2E_DESKTOPS:-openbox}
+e2e_use_desktop "$desktop"
 # GAME A and GAME B show their best scores while held, TIME the alarm time: a
 # time far from the time of day.
 hour=$((($(date +%-H) + 6) % 24))
@@ -142,4 +144,4 @@ sleep 1
 windows=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" | wc -l)
 [ "$windows" -ge 2 ] || e2e_fail "fr: the typed code did not open the picture window"
 setxkbmap us
-echo "PASS: held keys give one press at two repeat rates; digits by place and letters by the key's letter on us, fr and de"
+echo "PASS ($desktop): held keys give one press at two repeat rates; digits by place and letters by the key's letter on us, fr and de"
