@@ -71,7 +71,12 @@ ArtLibrary::ArtLibrary() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   render_ahead("box", "box", screen ? screen->devicePixelRatio() : 1.0);
 }
-ArtLibrary::~ArtLibrary() = default;
+ArtLibrary::~ArtLibrary() {
+  // Work still running on a worker must not outlive the library (nor the
+  // application, whose fonts the artwork's text uses).
+  for (const auto& f : ahead_) f.wait();
+  for (const Prepared& p : prepared_) p.pictures.wait();
+}
 
 ArtDrawer::ArtDrawer() = default;
 ArtDrawer::~ArtDrawer() = default;

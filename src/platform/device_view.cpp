@@ -216,8 +216,7 @@ QPixmap DeviceView::draw_score_labels(const ScoreScreen& sc, qreal dpr) {
     text(QRect(124, 96, 57, 13), QString::fromStdString(sc.points[6]), cyan, 8.25, false, true);
   }
   // Fitted as the help viewer's text is: some desktops' faces run wider than Arial.
-  static const QFont label7 = fitted(score_face("Arial", 6.75), {kLabel7Text}, kLabel7.width());
-  p.setFont(label7);
+  p.setFont(fitted(score_face("Arial", 6.75), {kLabel7Text}, kLabel7.width()));
   p.setPen(QColor(192, 192, 192));
   p.drawText(kLabel7, Qt::AlignLeft | Qt::AlignTop, kLabel7Text);
   return layer;
@@ -316,8 +315,9 @@ void DeviceView::update_cursor(const QPoint& pos) {
   if (!b || *b == DeviceButton::menu || *b == DeviceButton::hotspot) {
     unsetCursor();
   } else if (device_button_points(*b)) {
-    static const QCursor hand(art_.element("ui", "cursor_hand", 1), 9, 1);
-    setCursor(hand);
+    // Made when first needed, and gone with the view, before the application.
+    if (!hand_) hand_.emplace(art_.element("ui", "cursor_hand", 1), 9, 1);
+    setCursor(*hand_);
   } else {
     setCursor(Qt::CrossCursor);
   }

@@ -2,6 +2,7 @@
 // Paints the device face from the machine's scene and turns mouse input on it
 // into device-button events.
 
+#include <QCursor>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -65,7 +66,8 @@ class DeviceView : public QWidget {
   ScoreScreen scores_labels_of_;  // what scores_labels_ shows
   bool painted_front_ = true, painted_back_ = false;
   std::optional<DeviceButton> pressed_;
-  bool face_pressed_ = false;                   // a press on the face itself, not on a button
+  bool face_pressed_ = false;  // a press on the face itself, not on a button
+  std::optional<QCursor> hand_;
   Qt::MouseButton drag_button_ = Qt::NoButton;  // the button that drags the window ourselves
   QPoint drag_from_;  // the pointer's global place and the window's place at the press
   QPoint window_from_;

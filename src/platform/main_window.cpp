@@ -204,8 +204,8 @@ void MainWindow::apply_view() {
     }
     case View::black: {
       setWindowFlags(kBorderless);
-      static const QCursor cross(art_.element("ui", "cursor_cross", 1), 16, 16);
-      setCursor(cross);
+      if (!cross_) cross_.emplace(art_.element("ui", "cursor_cross", 1), 16, 16);
+      setCursor(*cross_);
       const QRect screen_area = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
       setMinimumSize(0, 0);
       setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

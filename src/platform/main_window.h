@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCursor>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -70,6 +71,7 @@ class MainWindow : public QWidget {
   QPoint outer_corner_;
   QPoint frame_offset_;
   std::optional<QPoint> placed_at_;  // where show_normal_at put the client area
+  std::optional<QCursor> cross_;     // the black view's pointer
   ReleaseHold held_release_;
   unsigned hold_serial_ = 0;
   std::unique_ptr<CloseRequests> close_requests_;
