@@ -56,6 +56,8 @@ class VirtualHost : public Host {
   // Sound lengths come from the WAV files found; this overrides one (by file name).
   void set_sound_length(const std::string& file, double ms);
   MemoryStore& store() { return store_; }
+  // The store the machine uses in place of the memory store (which then goes unused).
+  void use_settings(SettingsStore& store) { settings_ = &store; }
 
   // --- Running ------------------------------------------------------------
   // Runs `main` on the machine thread at the current instant, then idles there,
@@ -70,6 +72,11 @@ class VirtualHost : public Host {
   // Runs until `cond` holds after an event (checked on the machine thread), or
   // until limit_ms. True when the condition was met.
   bool run_until(std::function<bool()> cond, double limit_ms);
+  // Runs fn on the calling thread, with no turn-taking: its waits pass without a
+  // stop, as if the test let the machine run for as long as the call takes (no
+  // thread, so fuzz targets can run many machines quickly). False when the program
+  // ended itself or the call waited for an event that nothing would bring.
+  bool run_inline(const std::function<void()>& fn);
   double now() const { return now_; }
   bool ended() const { return ended_; }  // the program ended itself (quit)
 
@@ -82,6 +89,11 @@ class VirtualHost : public Host {
   void choose_menu(MenuItem item) { menu_choices_.push_back(item); }
   // Answer every unscripted message box with its default button instead of failing.
   void accept_unexpected_messages(bool on) { lenient_messages_ = on; }
+  // Answers for whatever the script does not answer, for runs driven by random input
+  // (they run on the machine thread, in place of the user at the dialog).
+  std::function<MsgResult(const MessageBox&)> message_responder;
+  std::function<std::string(const std::string& prompt)> input_responder;
+  std::function<MenuItem(const std::vector<MenuLine>&)> menu_responder;
 
   // --- Logs -----------------------------------------------------------------
   struct SoundPlay {
@@ -130,7 +142,7 @@ class VirtualHost : public Host {
   void open_document(const std::string& path_or_url) override;
   bool joystick_reader() override;
   std::string joystick_status() override;
-  SettingsStore& settings() override { return store_; }
+  SettingsStore& settings() override { return *settings_; }
   std::string program_dir() override { return program_dir_; }
   std::string command_line() override { return command_line_; }
   ScreenInfo screen() override { return screen_; }
@@ -139,10 +151,9 @@ class VirtualHost : public Host {
   bool delete_file(const std::string& path) override;
   [[noreturn]] void quit() override;
 
-  bool fail_file_ops = false;
+  bool fail_file_ops = false;  // copy and delete fail, as in a read-only directory
   bool has_joystick_reader = true;
-  std::string joystick = "X3Y3B0";  // the state the joystick reports  // copy and delete fail, as
-                                    // in a read-only directory
+  std::string joystick = "X3Y3B0";  // the state the joystick reports
 
  private:
   struct Scheduled {
@@ -160,6 +171,7 @@ class VirtualHost : public Host {
   };
   struct Stop {};   // unwinds the machine thread when the test ends
   struct Ended {};  // unwinds it when the program quits
+  struct Stuck {};  // unwinds an inline run that waits for an event forever
 
   // Machine thread.
   bool next_due(double* t) const;
@@ -184,6 +196,7 @@ class VirtualHost : public Host {
   std::map<std::string, double> sound_lengths_;
   double sound_busy_until_ = 0;
   MemoryStore store_;
+  SettingsStore* settings_ = &store_;
 
   std::vector<Scheduled> queue_;
   Timer timers_[static_cast<int>(TimerId::count)];
@@ -206,6 +219,7 @@ class VirtualHost : public Host {
   bool stopping_ = false;
   bool finished_ = false;
   bool ended_ = false;
+  bool inline_ = false;
   double deadline_ = 0;
   std::function<bool()> stop_when_;
 };
