@@ -209,6 +209,7 @@ void VirtualHost::run_next() {
 }
 
 void VirtualHost::after_event() {
+  if (on_frame) on_frame();
   if (stop_when_ && stop_when_()) {
     stop_when_ = nullptr;
     park();
@@ -234,6 +235,7 @@ void VirtualHost::advance(double until, bool events) {
 }
 
 void VirtualHost::do_events() {
+  if (on_frame) on_frame();
   double next = 0;
   while (next_due(&next) && next <= now_) run_next();
 }
@@ -248,10 +250,12 @@ void VirtualHost::wait_for_event() {
 }
 
 void VirtualHost::wait_with_events(double ms) {
+  if (on_frame) on_frame();
   advance(now_ + ms, true);
 }
 
 void VirtualHost::wait_quiet(double ms) {
+  if (on_frame) on_frame();
   advance(now_ + ms, false);
 }
 

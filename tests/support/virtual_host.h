@@ -116,6 +116,9 @@ class VirtualHost : public Host {
   std::function<void(Dialog)> on_dialog;
   int repaints = 0;
   std::function<void()> on_repaint;  // runs on the machine thread at every repaint_now
+  // Runs on the machine thread wherever the real program could paint the screen: at
+  // every wait, every processing of events and after every event.
+  std::function<void()> on_frame;
 
   // --- Host ---------------------------------------------------------------
   double monotonic_ms() override { return now_; }
