@@ -14,6 +14,9 @@
 
 namespace vz::test {
 
+// Fills `dir` with the files the program needs beside it and points the host at it.
+void set_up_program_dir(const TempDir& dir, VirtualHost& host);
+
 class MachineTest : public ::testing::Test {
  protected:
   MachineTest();
