@@ -151,8 +151,9 @@ class Host {
   virtual std::optional<std::string> find_file(const std::string& dir, const std::string& name) = 0;
   virtual bool copy_file(const std::string& from, const std::string& to) = 0;
   virtual bool delete_file(const std::string& path) = 0;
-  // Ends the program at once; never returns.
-  [[noreturn]] virtual void quit() = 0;
+  // Ends the program at once with an exit status (EXIT_SUCCESS or EXIT_FAILURE);
+  // never returns.
+  [[noreturn]] virtual void quit(int status) = 0;
 };
 
 }  // namespace vz

@@ -1,6 +1,11 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -32,9 +37,26 @@ std::optional<std::string> find_file_nocase(const std::string& dir, const std::s
 }
 
 bool copy_file_over(const std::string& from, const std::string& to) {
-  std::error_code ec;
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-  return !ec;
+  // The name is replaced, never written through: a link there is removed, not followed.
+  if (::unlink(to.c_str()) != 0 && errno != ENOENT) return false;
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (out < 0) return false;
+  std::ifstream in(from, std::ios::binary);
+  bool ok = static_cast<bool>(in);
+  char buf[65536];
+  while (ok && in) {
+    in.read(buf, sizeof buf);
+    for (std::streamsize done = 0; ok && done < in.gcount();) {
+      const ssize_t n = ::write(out, buf + done, static_cast<std::size_t>(in.gcount() - done));
+      if (n < 0 && errno == EINTR) continue;
+      ok = n > 0;
+      done += n;
+    }
+  }
+  ok = ok && in.eof();
+  ok = ::close(out) == 0 && ok;
+  if (!ok) ::unlink(to.c_str());
+  return ok;
 }
 
 bool delete_file_at(const std::string& path) {
@@ -43,24 +65,39 @@ bool delete_file_at(const std::string& path) {
 }
 
 double wav_length_ms(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  const std::streamoff file_size = f.tellg();
+  f.seekg(0);
   char riff[12];
   if (!f.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4)) {
     return 0;
   }
-  std::uint32_t byte_rate = 0;
-  char id[4];
-  std::uint32_t size = 0;
-  while (f.read(id, 4) && f.read(reinterpret_cast<char*>(&size), 4)) {
-    if (std::memcmp(id, "fmt ", 4) == 0 && size >= 16) {
+  // The headers' fields are little-endian.
+  const auto le = [](const char* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(p[i]);
+    return v;
+  };
+  double bytes_per_s = 0;
+  char chunk[8];
+  while (f.read(chunk, 8)) {
+    const std::uint32_t size = le(chunk + 4, 4);
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
       char fmt[16];
-      f.read(fmt, 16);
-      std::memcpy(&byte_rate, fmt + 8, 4);
-      f.seekg(size - 16 + (size & 1), std::ios::cur);
-    } else if (std::memcmp(id, "data", 4) == 0) {
-      return byte_rate ? size * 1000.0 / byte_rate : 0;
+      if (!f.read(fmt, 16)) return 0;
+      // Samples play at the sample rate, frame by frame, whatever the header's byte
+      // rate says; only compressed formats need that byte rate.
+      const std::uint32_t tag = le(fmt, 2);
+      const bool linear = tag == 1 || tag == 3 || tag == 6 || tag == 7 || tag == 0xFFFE;
+      bytes_per_s = linear ? static_cast<double>(le(fmt + 4, 4)) * le(fmt + 12, 2) : le(fmt + 8, 4);
+      f.seekg(static_cast<std::streamoff>(size) - 16 + (size & 1), std::ios::cur);
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      if (bytes_per_s <= 0) return 0;
+      // Streamed files give 0xFFFFFFFF for "length unknown"; cut files give less than they say.
+      const std::streamoff present = std::min<std::streamoff>(size, file_size - f.tellg());
+      return std::min(static_cast<double>(present) * 1000.0 / bytes_per_s, kMaxSoundMs);
     } else {
-      f.seekg(size + (size & 1), std::ios::cur);
+      f.seekg(static_cast<std::streamoff>(size) + (size & 1), std::ios::cur);
     }
   }
   return 0;

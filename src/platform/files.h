@@ -10,7 +10,12 @@ namespace vz {
 std::optional<std::string> find_file_nocase(const std::string& dir, const std::string& name);
 bool copy_file_over(const std::string& from, const std::string& to);
 bool delete_file_at(const std::string& path);
-// Playing time of a RIFF WAVE file in ms; 0 when it is not one.
+// No sound plays longer than this: the longest sound the program ships (game over,
+// about 2 s) and a margin. A damaged header cannot hold the program up for longer.
+inline constexpr double kMaxSoundMs = 3000;
+
+// Playing time in ms of the samples a RIFF WAVE file holds (not what its header
+// promises), at most kMaxSoundMs; 0 when it is not one or cannot be timed.
 double wav_length_ms(const std::string& path);
 
 }  // namespace vz

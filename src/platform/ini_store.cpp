@@ -1,21 +1,25 @@
 #include "platform/ini_store.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace vz {
 
 namespace {
 
-std::string escape(const std::string& s, const char* specials) {
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+std::string escape(std::string_view s, std::string_view specials) {
   std::string out;
+  out.reserve(s.size());
   for (char c : s) {
     switch (c) {
       case '\n':
@@ -28,9 +32,7 @@ std::string escape(const std::string& s, const char* specials) {
         out += "\\0";
         break;
       default:
-        if (c == '\\' || std::string_view(specials).find(c) != std::string_view::npos) {
-          out += '\\';
-        }
+        if (c == '\\' || specials.find(c) != std::string_view::npos) out += '\\';
         out += c;
     }
   }
@@ -39,6 +41,7 @@ std::string escape(const std::string& s, const char* specials) {
 
 std::string unescape(std::string_view s) {
   std::string out;
+  out.reserve(s.size());
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] != '\\' || i + 1 == s.size()) {
       out += s[i];
@@ -64,14 +67,198 @@ std::size_t find_unescaped(std::string_view s, char c) {
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-    s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
+}
+
+// The line ending that starts at text[i] (a CR or an LF): a CR LF or LF CR pair
+// counts as one.
+std::string_view line_end_at(std::string_view text, std::size_t i) {
+  const bool pair =
+      i + 1 < text.size() && text[i + 1] != text[i] && (text[i + 1] == '\r' || text[i + 1] == '\n');
+  if (text[i] == '\r') return pair ? "\r\n" : "\r";
+  return pair ? "\n\r" : "\n";
+}
+
+std::string key_line(const std::string& key, const std::string& value, std::size_t* value_at) {
+  std::string line = escape(key, "=[;#") + '=';
+  *value_at = line.size();
+  return line + escape(value, "");
+}
+
+// Temp files are named after the writing process: "<store>.<pid>.tmp".
+std::string temp_name(const std::string& store, pid_t pid) {
+  return store + "." + std::to_string(pid) + ".tmp";
+}
+
+// A temp file of the store whose writer has ended: ours ("<pid>.tmp" of a process
+// that is gone) or an earlier version's (six letters or digits from mkstemp).
+bool stale_temp(std::string_view suffix) {
+  constexpr std::string_view kTmp = ".tmp";
+  const auto all_of = [](std::string_view s, int (*pred)(int)) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [pred](char c) {
+      return pred(static_cast<unsigned char>(c)) != 0;
+    });
+  };
+  if (suffix.size() == 6 && all_of(suffix, std::isalnum)) return true;
+  if (suffix.size() <= kTmp.size() || !suffix.ends_with(kTmp)) return false;
+  const std::string_view pid = suffix.substr(0, suffix.size() - kTmp.size());
+  if (!all_of(pid, std::isdigit) || pid.size() > 9) return false;
+  const pid_t writer = static_cast<pid_t>(std::stol(std::string(pid)));
+  return writer == ::getpid() || (::kill(writer, 0) != 0 && errno == ESRCH);
+}
+
+void remove_stale_temps(const std::string& store) {
+  namespace fs = std::filesystem;
+  const fs::path target(store);
+  const std::string prefix = target.filename().string() + ".";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(target.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(prefix) && stale_temp(std::string_view(name).substr(prefix.size()))) {
+      fs::remove(entry.path(), ec);
+    }
+  }
+}
+
+bool write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// mode: the file's mode, or -1 to keep the one it was created with.
+bool fill(int fd, std::string_view text, int mode) {
+  return write_all(fd, text) && (mode < 0 || ::fchmod(fd, static_cast<mode_t>(mode)) == 0) &&
+         ::fsync(fd) == 0;
+}
+
+// Writes `text` into a file without a name in `dir` and links it in as `name` only
+// when complete, so a program killed while writing leaves nothing behind. -1 where
+// the file system or the kernel cannot do that; else the open file.
+int write_unnamed(const std::filesystem::path& dir, const std::string& name, std::string_view text,
+                  int mode) {
+  const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  if (fill(fd, text, mode)) {
+    ::unlink(name.c_str());  // left by an earlier process with our pid
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+        ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+      return fd;
+    }
+  }
+  ::close(fd);
+  return -1;
+}
+
+int write_named(const std::string& name, std::string_view text, int mode) {
+  ::unlink(name.c_str());
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  if (fill(fd, text, mode)) return fd;
+  ::close(fd);
+  ::unlink(name.c_str());
+  return -1;
 }
 
 }  // namespace
 
-IniStore::IniStore(std::string path) : path_(std::move(path)) {}
+// --- IniText -------------------------------------------------------------------------------
+
+IniText::IniText(std::string_view text) {
+  if (text.starts_with(kBom)) {
+    bom_ = true;
+    text.remove_prefix(kBom.size());
+  }
+  bool eol_seen = false;
+  Section* current = nullptr;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    const std::string_view eol = end < text.size() ? line_end_at(text, end) : "";
+    if (!eol_seen && !eol.empty()) {
+      eol_ = eol;
+      eol_seen = true;
+    }
+    read_line(text.substr(0, end), eol, current);
+    text.remove_prefix(end + eol.size());
+  }
+}
+
+void IniText::read_line(std::string_view text, std::string_view eol, Section*& current) {
+  const LineIt it = lines_.insert(lines_.end(), Line{std::string(text), eol});
+  const std::string_view line = trim(text);
+  if (line.empty() || line[0] == ';' || line[0] == '#') return;
+  if (line[0] == '[') {
+    const std::size_t close = find_unescaped(line.substr(1), ']');
+    // The keys under a broken header cannot be placed: they are kept as they stand.
+    current =
+        close == std::string_view::npos ? nullptr : &sections_[unescape(line.substr(1, close))];
+    if (current) current->last = it;
+    return;
+  }
+  const std::size_t eq = find_unescaped(line, '=');
+  if (!current || eq == std::string_view::npos) return;
+  // The value keeps its blanks: it runs from the '=' to the line's end.
+  const std::size_t value_at = static_cast<std::size_t>(line.data() - text.data()) + eq + 1;
+  current->keys.insert_or_assign(unescape(trim(line.substr(0, eq))), Key{it, value_at});
+  current->last = it;
+}
+
+std::optional<std::string> IniText::get(const std::string& section, const std::string& key) const {
+  const auto sec = sections_.find(section);
+  if (sec == sections_.end()) return std::nullopt;
+  const auto k = sec->second.keys.find(key);
+  if (k == sec->second.keys.end()) return std::nullopt;
+  return unescape(std::string_view(k->second.line->text).substr(k->second.value_at));
+}
+
+IniText::LineIt IniText::insert_after(LineIt at, std::string text) {
+  if (at != lines_.end() && at->eol.empty()) at->eol = eol_;  // a line cut short ends here
+  return lines_.insert(at == lines_.end() ? at : std::next(at), Line{std::move(text), eol_});
+}
+
+void IniText::set(const std::string& section, const std::string& key, const std::string& value) {
+  std::size_t value_at = 0;
+  std::string line = key_line(key, value, &value_at);
+  auto sec = sections_.find(section);
+  if (sec == sections_.end()) {
+    const LineIt last = lines_.empty() ? lines_.end() : std::prev(lines_.end());
+    const LineIt header = insert_after(last, '[' + escape(section, "]") + ']');
+    sec = sections_.emplace(section, Section{{}, header}).first;
+  }
+  Section& s = sec->second;
+  if (const auto k = s.keys.find(key); k != s.keys.end()) {
+    k->second.line->text = std::move(line);
+    k->second.value_at = value_at;
+    return;
+  }
+  s.last = insert_after(s.last, std::move(line));
+  s.keys.emplace(key, Key{s.last, value_at});
+}
+
+std::string IniText::text() const {
+  std::size_t size = bom_ ? kBom.size() : 0;
+  for (const Line& l : lines_) size += l.text.size() + l.eol.size();
+  std::string out;
+  out.reserve(size);
+  if (bom_) out += kBom;
+  for (const Line& l : lines_) {
+    out += l.text;
+    out += l.eol;
+  }
+  return out;
+}
+
+// --- IniStore ------------------------------------------------------------------------------
+
+IniStore::IniStore(std::string path) : path_(std::move(path)) {
+  remove_stale_temps(path_);
+}
 
 std::string IniStore::default_path() {
   std::string base;
@@ -85,145 +272,82 @@ std::string IniStore::default_path() {
   return base + "/Lumatik/Velmora-Zolt Simulator.ini";
 }
 
-std::string IniStore::serialize(const std::vector<Section>& sections) {
-  std::string out;
-  for (const Section& sec : sections) {
-    out += '[' + escape(sec.name, "]") + "]\n";
-    for (const auto& [key, value] : sec.entries) {
-      out += escape(key, "=[;#") + '=' + escape(value, "") + '\n';
-    }
-    out += '\n';
-  }
-  return out;
+namespace {
+
+IniStore::FileId id_of(const struct stat& st) {
+  return {true, static_cast<std::int64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+          static_cast<std::int64_t>(st.st_ino)};
 }
 
-std::vector<IniStore::Section> IniStore::parse(const std::string& text) {
-  std::vector<Section> sections;
-  Section* current = nullptr;
-  std::istringstream in(text);
-  std::string raw;
-  while (std::getline(in, raw)) {
-    std::string_view line = trim(raw);
-    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-    if (line[0] == '[') {
-      const std::size_t close = find_unescaped(line.substr(1), ']');
-      if (close == std::string_view::npos) {
-        current = nullptr;  // a broken header: its keys cannot be placed
-        continue;
-      }
-      const std::string name = unescape(line.substr(1, close));
-      current = nullptr;
-      for (Section& s : sections) {
-        if (s.name == name) current = &s;
-      }
-      if (!current) current = &sections.emplace_back(Section{name, {}});
-      continue;
-    }
-    const std::size_t eq = find_unescaped(line, '=');
-    if (!current || eq == std::string_view::npos) continue;
-    const std::string key = unescape(trim(line.substr(0, eq)));
-    // The value keeps its blanks: only the line ending is dropped.
-    std::string_view value = std::string_view(raw).substr(raw.find_first_not_of(" \t"));
-    value = value.substr(find_unescaped(value, '=') + 1);
-    if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
-    bool replaced = false;
-    for (auto& [k, v] : current->entries) {
-      if (k == key) {
-        v = unescape(value);
-        replaced = true;
-      }
-    }
-    if (!replaced) current->entries.emplace_back(key, unescape(value));
-  }
-  return sections;
-}
+}  // namespace
 
 void IniStore::reload_if_changed() {
-  FileId id;
   struct stat st {};
-  if (::stat(path_.c_str(), &st) == 0) {
-    id = FileId{true, static_cast<std::int64_t>(st.st_size),
-                static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                static_cast<std::int64_t>(st.st_ino)};
+  const FileId now = ::stat(path_.c_str(), &st) == 0 ? id_of(st) : FileId{};
+  if (loaded_ == now) return;
+  text_ = IniText();
+  loaded_ = now;
+  if (!now.exists) return;
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  std::string buf;
+  if (::fstat(fd, &st) == 0) {
+    loaded_ = id_of(st);
+    buf.resize(static_cast<std::size_t>(st.st_size));
   }
-  if (loaded_once_ && id == loaded_) return;
-  loaded_once_ = true;
-  loaded_ = id;
-  sections_.clear();
-  if (!id.exists) return;
-  std::ifstream f(path_, std::ios::binary);
-  std::stringstream buf;
-  buf << f.rdbuf();
-  sections_ = parse(buf.str());
+  std::size_t done = 0;
+  for (;;) {
+    if (done == buf.size()) buf.resize(buf.size() + 4096);  // it grew since
+    const ssize_t n = ::read(fd, buf.data() + done, buf.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  buf.resize(done);
+  text_ = IniText(buf);
 }
 
 std::string IniStore::get(const std::string& section, const std::string& key) {
   reload_if_changed();
-  for (const Section& s : sections_) {
-    if (s.name != section) continue;
-    for (const auto& [k, v] : s.entries) {
-      if (k == key) return v;
-    }
-  }
-  return {};
+  return text_.get(section, key).value_or("");
 }
 
 bool IniStore::save_all(std::span<const SettingWrite> writes) {
   reload_if_changed();
-  std::vector<Section> next = sections_;
-  for (const SettingWrite& w : writes) {
-    Section* sec = nullptr;
-    for (Section& s : next) {
-      if (s.name == w.section) sec = &s;
-    }
-    if (!sec) sec = &next.emplace_back(Section{w.section, {}});
-    bool found = false;
-    for (auto& [k, v] : sec->entries) {
-      if (k == w.key) {
-        v = w.value;
-        found = true;
-      }
-    }
-    if (!found) sec->entries.emplace_back(w.key, w.value);
-  }
-  if (!write_file(next)) return false;
-  sections_ = std::move(next);
-  loaded_once_ = false;  // pick up the new file's identity at the next access
-  return true;
+  for (const SettingWrite& w : writes) text_.set(w.section, w.key, w.value);
+  // The file just written needs no reading; after a failure, the file as it is does.
+  loaded_ = write_file(text_.text());
+  return loaded_.has_value();
 }
 
-bool IniStore::write_file(const std::vector<Section>& sections) {
+std::optional<IniStore::FileId> IniStore::write_file(std::string_view text) {
   namespace fs = std::filesystem;
   const fs::path target(path_);
   std::error_code ec;
   fs::create_directories(target.parent_path(), ec);
-  if (ec) return false;
+  if (ec) return std::nullopt;
 
-  std::string tmp = path_ + ".XXXXXX";
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return false;
-  const std::string text = serialize(sections);
-  bool ok = true;
-  for (std::size_t done = 0; ok && done < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<std::size_t>(n);
-  }
-  ok = ok && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(tmp.c_str(), path_.c_str()) == 0;
-  if (!ok) {
+  // A file replaced keeps its mode; a new one gets 0666 less the umask, as open() gives.
+  struct stat st {};
+  const int keep_mode = ::stat(path_.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+  const std::string tmp = temp_name(path_, ::getpid());
+  int fd = write_unnamed(target.parent_path(), tmp, text, keep_mode);
+  if (fd < 0) fd = write_named(tmp, text, keep_mode);
+  if (fd < 0) return std::nullopt;
+  const bool ok = ::fstat(fd, &st) == 0;
+  if (::close(fd) != 0 || !ok || ::rename(tmp.c_str(), path_.c_str()) != 0) {
     ::unlink(tmp.c_str());
-    return false;
+    return std::nullopt;
   }
   // Make the rename itself durable.
-  const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+  const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
-  return true;
+  return id_of(st);
 }
 
 }  // namespace vz

@@ -2,16 +2,65 @@
 // The settings store as an INI file, rewritten whole and atomically on every save.
 
 #include <cstdint>
+#include <list>
+#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/settings_store.h"
 
 namespace vz {
 
+// The text of an INI file, line by line. Every line keeps its own text and line
+// ending (CR, LF, CR LF or LF CR), and a UTF-8 byte-order mark is kept too, so the
+// text comes back byte for byte; a write replaces or adds only the line of its
+// key. Lines the reader cannot place (comments, junk, keys under a broken section
+// header) are kept as they stand. Reading is linear in the size of the text.
+class IniText {
+ public:
+  IniText() = default;
+  explicit IniText(std::string_view text);
+  IniText(IniText&&) = default;
+  IniText& operator=(IniText&&) = default;
+  IniText(const IniText&) = delete;
+  IniText& operator=(const IniText&) = delete;
+
+  // A key given twice in a section reads as its last line; a section given twice
+  // reads as one.
+  std::optional<std::string> get(const std::string& section, const std::string& key) const;
+  // Replaces the key's last line; a new key goes after the last line of its
+  // section, a new section at the end.
+  void set(const std::string& section, const std::string& key, const std::string& value);
+  std::string text() const;
+
+ private:
+  struct Line {
+    std::string text;
+    std::string_view eol;  // "" only for a last line cut short
+  };
+  using LineIt = std::list<Line>::iterator;
+  struct Key {
+    LineIt line;
+    std::size_t value_at;  // where the value starts in the line's text
+  };
+  struct Section {
+    std::unordered_map<std::string, Key> keys;
+    LineIt last;  // the line after which a new key goes
+  };
+
+  void read_line(std::string_view text, std::string_view eol, Section*& current);
+  LineIt insert_after(LineIt at, std::string text);
+
+  bool bom_ = false;
+  std::list<Line> lines_;
+  std::unordered_map<std::string, Section> sections_;
+  std::string_view eol_ = "\n";  // for new lines: the file's first line ending
+};
+
 class IniStore : public SettingsStore {
  public:
+  // Removes the temp files that writes of ended runs left beside the store.
   explicit IniStore(std::string path);
 
   // $XDG_CONFIG_HOME (default ~/.config)/Lumatik/Velmora-Zolt Simulator.ini
@@ -22,27 +71,22 @@ class IniStore : public SettingsStore {
 
   const std::string& path() const { return path_; }
 
-  // The file's text for a set of sections, and the reading of such a text. Lines
-  // that are not understood are skipped, so a damaged file keeps what it can.
-  struct Section {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> entries;
-  };
-  static std::string serialize(const std::vector<Section>& sections);
-  static std::vector<Section> parse(const std::string& text);
-
- private:
-  void reload_if_changed();
-  bool write_file(const std::vector<Section>& sections);
-
-  std::string path_;
-  std::vector<Section> sections_;
+  // What tells one version of the file from another.
   struct FileId {
     bool exists = false;
     std::int64_t size = 0, mtime_ns = 0, inode = 0;
     bool operator==(const FileId&) const = default;
-  } loaded_;
-  bool loaded_once_ = false;
+  };
+
+ private:
+  // Reads the file again when someone else has replaced or changed it.
+  void reload_if_changed();
+  // The file's identity after the write, or nothing when it failed.
+  std::optional<FileId> write_file(std::string_view text);
+
+  std::string path_;
+  IniText text_;
+  std::optional<FileId> loaded_;  // the file that text_ holds; nothing: read it again
 };
 
 }  // namespace vz

@@ -207,8 +207,14 @@ void QtHost::play_sound(const std::string& path, SoundMode mode) {
   audio_idle_->start();
 }
 
+// A dialog centres on its parent; before the main window shows (the start-up
+// checks), it centres on the screen instead.
+QWidget* QtHost::dialog_parent() const {
+  return window_ && window_->isVisible() ? window_.data() : nullptr;
+}
+
 MsgResult QtHost::message_box(const MessageBox& box) {
-  QMessageBox mb(window_);
+  QMessageBox mb(dialog_parent());
   mb.setWindowTitle(QString::fromStdString(box.caption.empty() ? kTitle : box.caption));
   mb.setText(display_text(box.text));
   switch (box.icon) {
@@ -245,7 +251,7 @@ std::string QtHost::input_box(const std::string& prompt, const std::string& titl
   sync_view();
   bool ok = false;
   const QString text = QInputDialog::getText(
-      window_, QString::fromStdString(title.empty() ? kTitle : title), display_text(prompt),
+      dialog_parent(), QString::fromStdString(title.empty() ? kTitle : title), display_text(prompt),
       QLineEdit::Normal, QString::fromStdString(preset), &ok);
   return ok ? text.toStdString() : std::string();
 }
@@ -343,10 +349,10 @@ bool QtHost::delete_file(const std::string& path) {
   return delete_file_at(path);
 }
 
-void QtHost::quit() {
+void QtHost::quit(int status) {
   // Every setting is written when it changes: nothing is left to save.
   std::fflush(nullptr);
-  ::_exit(0);
+  ::_exit(status);
 }
 
 }  // namespace vz

@@ -76,7 +76,7 @@ class QtHost : public Host {
   std::optional<std::string> find_file(const std::string& dir, const std::string& name) override;
   bool copy_file(const std::string& from, const std::string& to) override;
   bool delete_file(const std::string& path) override;
-  [[noreturn]] void quit() override;
+  [[noreturn]] void quit(int status) override;
 
  private:
   struct Timer {
@@ -86,6 +86,7 @@ class QtHost : public Host {
     bool running = false;
   };
   Timer& timer(TimerId id) { return timers_[static_cast<int>(id)]; }
+  QWidget* dialog_parent() const;
   JoystickReader& reader();
   // Paces the joystick poll by the reader's state; true when it stayed at rest
   // (the poll then did nothing).

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <thread>
@@ -107,8 +108,13 @@ void SoundPlayer::play(const std::string& path, SoundMode mode) {
   impl_->busy_until_ms = now + length;
   if (impl_->device) {
     if (const auto* data = impl_->samples(path); data && !data->empty()) {
+      // No more than the length the pauses are measured by.
+      const SDL_AudioSpec& spec = impl_->spec;
+      const std::size_t frame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+      const std::size_t bytes =
+          std::min(data->size(), static_cast<std::size_t>(length / 1000 * spec.freq + 1) * frame);
       SDL_ClearQueuedAudio(impl_->device);
-      SDL_QueueAudio(impl_->device, data->data(), static_cast<Uint32>(data->size()));
+      SDL_QueueAudio(impl_->device, data->data(), static_cast<Uint32>(bytes));
     }
   }
   if (mode == SoundMode::sync) sleep_until_ms(now + length);

@@ -92,6 +92,8 @@ std::optional<SlotFields> decode_slot(std::string_view record) {
                     f.step_ms <= 200 && f.accel_ms <= 1 && flag(f.accel_on) && flag(f.spawn_hold) &&
                     flag(f.score_rolled);
   if (!sane) return std::nullopt;
+  // No key makes a game without a pause between its phases: such a record was edited.
+  if (f.step_ms == 0) return std::nullopt;
   return f;
 }
 

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 
 #include "core/machine.h"
@@ -45,7 +46,7 @@ const std::string& credit(Machine& m, Credit which) {
   const CreditText& c = find(which);
   if (stamp_of(c.text) != c.stamp) {
     msgbox(m, "The credits of this program have been altered.", MsgIcon::error);
-    m.host.quit();
+    m.host.quit(EXIT_FAILURE);
   }
   return c.text;
 }

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 
 #include "clock/clock.h"
@@ -63,7 +64,7 @@ void form_load(Machine& m) {
     sh.manual_only = 1;
     m.display.chrome.window_visible = false;
     m.host.show_dialog(Dialog::help);
-    m.host.quit();
+    m.host.quit(EXIT_SUCCESS);
   }
 
   credit(m, Credit::maker);
@@ -118,7 +119,7 @@ void check_screen(Machine& m) {
   if (s.width_px < 640 || s.height_px < 480 || s.depth_bits < 16) {
     msgbox(m, "You need 640*480 and 16bit color depth or higher resolution to run this program.",
            MsgIcon::error);
-    if (!keep_going) m.host.quit();
+    if (!keep_going) m.host.quit(EXIT_FAILURE);
   }
   if (s.depth_bits > 16) {
     msgbox(m,
@@ -133,7 +134,7 @@ void check_screen(Machine& m) {
            "This program only works with small fonts!\n\rPlease, change your display "
            "configuration to 100% 'Normal size' fonts (96 dpi) and try again",
            MsgIcon::error);
-    if (!keep_going) m.host.quit();
+    if (!keep_going) m.host.quit(EXIT_FAILURE);
   }
 }
 
@@ -154,7 +155,7 @@ void check_files(Machine& m) {
     text += std::string(name) + "\n\r";
   }
   msgbox(m, text, MsgIcon::error);
-  m.host.quit();
+  m.host.quit(EXIT_FAILURE);
 }
 
 void box_Click(Machine& m) {
@@ -183,7 +184,7 @@ void salir(Machine& m) {
   }
   if (msgbox(m, "Are you sure?", MsgIcon::question, MsgButtons::yes_no, MsgResult::yes, "exit") ==
       MsgResult::yes) {
-    m.host.quit();
+    m.host.quit(EXIT_SUCCESS);
   }
 }
 

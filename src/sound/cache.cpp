@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "core/machine.h"
 #include "sound/sound.h"
 
@@ -8,13 +10,13 @@ void cache_file(Machine& m, const std::string& file, const std::string& target) 
   const auto found = m.host.find_file(dir, file);
   if (!found) {
     msgbox(m, "Reading error " + dir + file, MsgIcon::exclamation);
-    m.host.quit();
+    m.host.quit(EXIT_FAILURE);
   }
   const bool ok = target == "BORRAR_CACHE" ? m.host.delete_file(*found)
                                            : m.host.copy_file(*found, dir + target);
   if (!ok) {
     msgbox(m, "I/O cache error", MsgIcon::exclamation);
-    m.host.quit();
+    m.host.quit(EXIT_FAILURE);
   }
 }
 

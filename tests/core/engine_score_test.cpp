@@ -8,7 +8,21 @@
 namespace vz::test {
 namespace {
 
-using ScoreTest = GameTest;
+class ScoreTest : public GameTest {
+ protected:
+  // Starts Game A and lets its last life fall at the end of the first cycle; returns
+  // the instant of that fall.
+  double lose_the_last_life() {
+    start_game(1);
+    const double fall = phase_at(1, 3);
+    at(fall - 50, [&] {
+      put_tipo(4, 1);
+      place_stretcher(3);
+      m.engine.lives = 1;
+    });
+    return fall;
+  }
+};
 
 struct PaceAfter {
   int points;  // points scored in this game
@@ -150,13 +164,7 @@ TEST_F(ScoreTest, MissShowsItselfAndPausesTheGame) {
 
 TEST_F(ScoreTest, GameOverLightsTheLastMarkerAfterItsSound) {
   host.set_sound_length("lk-vbf4.DAT", 1000);
-  start_game(1);
-  const double fall = phase_at(1, 3);
-  at(fall - 50, [&] {
-    put_tipo(4, 1);
-    place_stretcher(3);
-    m.engine.lives = 1;
-  });
+  const double fall = lose_the_last_life();
   host.run_until(fall + 200 + 500);  // inside the game-over sound
   EXPECT_EQ(m.engine.game_mode, 0);
   EXPECT_EQ(m.records.recording_game, 1);
@@ -169,6 +177,22 @@ TEST_F(ScoreTest, GameOverLightsTheLastMarkerAfterItsSound) {
   EXPECT_TRUE(m.scene.miss.visible);
   EXPECT_DOUBLE_EQ(m.clock.game_over_at, 10 * 3600 + (fall + 1200) / 1000);
   EXPECT_EQ(host.sounds.back().file, "lk-vbf4.DAT");
+}
+
+// Streamed WAVs mark "length unknown" with the largest data size: the game-over
+// sound still lasts only as long as its samples, and the game ends.
+TEST_F(ScoreTest, AGameOverSoundWhoseHeaderPromisesHoursStillEndsTheGame) {
+  std::string wav = dir.read("LK-Vbf4.Dat");
+  const std::size_t data = wav.find("data");
+  ASSERT_NE(data, std::string::npos);
+  wav.replace(data + 4, 4, "\xff\xff\xff\xff");
+  dir.write("LK-Vbf4.Dat", wav);
+  const double length = (wav.size() - data - 8) * 1000.0 / 44100;  // 16-bit mono at 22050 Hz
+  const double fall = lose_the_last_life();
+  host.run_until(fall + 200 + length + 1);
+  EXPECT_EQ(m.sound.sound_busy, 0);
+  EXPECT_EQ(m.records.recording_game, 0) << "the result is recorded";
+  EXPECT_TRUE(m.scene.angel[3].visible);
 }
 
 TEST_F(ScoreTest, AclDuringAMissLeavesThePictureAndTheClockTick) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -52,6 +53,9 @@ TEST_F(ManualTest, TheSwitchShowsTheManualAloneAndEndsWithIt) {
     Start s(dir.str());
     s.run(c.args);
     EXPECT_EQ(s.host.ended(), c.manual_only) << c.args;
+    if (c.manual_only) {
+      EXPECT_EQ(s.host.exit_status(), EXIT_SUCCESS) << c.args;
+    }
     if (!c.manual_only) {
       EXPECT_TRUE(s.host.dialogs.empty()) << c.args;
       EXPECT_TRUE(s.m.display.chrome.window_visible) << c.args;
@@ -86,6 +90,7 @@ TEST_F(ManualTest, DisplayAndFileChecksComeFirst) {
     s.host.answer_message(c.message);
     s.run("/MANUAL");
     EXPECT_TRUE(s.host.ended()) << c.what;
+    EXPECT_EQ(s.host.exit_status(), EXIT_FAILURE) << c.what;
     EXPECT_EQ(s.host.messages.size(), 1u) << c.what;
     EXPECT_TRUE(s.host.dialogs.empty()) << c.what << ": the viewer showed";
   }

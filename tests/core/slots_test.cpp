@@ -39,7 +39,8 @@ TEST(SlotRecord, OnlyDigitRecordsOfARunningGameRead) {
                              good + "0",
                              letter,
                              encode_slot({0, 57, 3, 190, 0, 0, 1, 0}),
-                             encode_slot({1, 57, 7, 190, 0, 0, 1, 0})};
+                             encode_slot({1, 57, 7, 190, 0, 0, 1, 0}),
+                             encode_slot({1, 57, 3, 0, 0, 0, 1, 0})};  // no pause: no key makes it
   for (const std::string& b : bad) {
     EXPECT_FALSE(decode_slot(b)) << b;
   }

@@ -98,7 +98,8 @@ constexpr int kEsc = 27, kLeft = 37, kRight = 39, kQ = 81, kP = 80, kOne = 49, k
 class Session {
  public:
   explicit Session(unsigned seed) : rng_(seed) {
-    set_up_program_dir(dir_, host_);
+    fill_program_dir(dir_);
+    host_.set_program_dir(dir_.str());
     host_.seed(seed);
     host_.set_local_time(pick(0, 23), pick(0, 59), pick(0, 59));
     make_up_settings();

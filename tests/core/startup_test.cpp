@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "shell/shell.h"
@@ -87,6 +88,7 @@ TEST_F(StartupTest, AMissingFileNamesAllNineAndEnds) {
   host.answer_message("Unable to initialize program");
   boot(false);
   EXPECT_TRUE(host.ended());
+  EXPECT_EQ(host.exit_status(), EXIT_FAILURE);
   ASSERT_EQ(host.messages.size(), 1u);
   const MessageBox& box = host.messages[0];
   EXPECT_EQ(box.icon, MsgIcon::error);
@@ -171,6 +173,9 @@ TEST_F(StartupTest, DisplayChecks) {
         std::to_string(c.screen.depth_bits) + " " +
         std::to_string(static_cast<int>(c.screen.desktop_dpi)) + " dpi " + c.args;
     EXPECT_EQ(h.ended(), c.ends) << what;
+    if (c.ends) {
+      EXPECT_EQ(h.exit_status(), EXIT_FAILURE) << what;
+    }
     EXPECT_EQ(h.messages.size(), c.messages.size()) << what;
   }
 }
@@ -192,8 +197,20 @@ TEST_F(StartupTest, ReadOnlyProgramDirectoryEnds) {
   host.answer_message("I/O cache error");
   boot(false);
   EXPECT_TRUE(host.ended());
+  EXPECT_EQ(host.exit_status(), EXIT_FAILURE);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].icon, MsgIcon::exclamation);
+}
+
+// A "null.tmp" that is a link is replaced, never written through.
+TEST_F(StartupTest, TheScratchFileDoesNotFollowALink) {
+  TempDir elsewhere;
+  elsewhere.write("precious.txt", "keep me");
+  std::filesystem::create_symlink(elsewhere.path() / "precious.txt", dir.path() / "null.tmp");
+  boot();
+  EXPECT_FALSE(host.ended());
+  EXPECT_TRUE(elsewhere.read("precious.txt") == "keep me") << "written through the link";
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.path() / "null.tmp")));
 }
 
 TEST_F(StartupTest, FirstRunNoticeOnceAtTheStartClick) {
@@ -226,6 +243,7 @@ TEST_F(StartupTest, ExitAsksAndNoKeepsRunning) {
   host.at(300, [&] { salir(m); });
   host.run_until(400);
   EXPECT_TRUE(host.ended());
+  EXPECT_EQ(host.exit_status(), EXIT_SUCCESS);
 }
 
 }  // namespace

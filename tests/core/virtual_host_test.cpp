@@ -166,7 +166,7 @@ TEST(VirtualHost, QuitEndsTheProgramFromDeepInside) {
     host.wait_with_events(100);
     after = true;
   });
-  host.at(50, [&] { host.quit(); });
+  host.at(50, [&] { host.quit(EXIT_SUCCESS); });
   host.run_until(1000);
   EXPECT_TRUE(host.ended());
   EXPECT_FALSE(after);  // nothing runs on after the program has ended

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 #include "shell/settings.h"
 #include "tests/support/temp_dir.h"
@@ -14,12 +16,124 @@ namespace vz {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 class IniStoreTest : public ::testing::Test {
  protected:
   std::string path() const { return dir.str() + "/cfg/Lumatik/Velmora-Zolt Simulator.ini"; }
+  void put(const std::string& text) const { dir.write(kFile, text); }
+  std::string file() const { return dir.read(kFile); }
+  static constexpr const char* kFile = "cfg/Lumatik/Velmora-Zolt Simulator.ini";
   test::TempDir dir;
 };
+
+// Every kind of line ending, with and without a byte-order mark, reads the same,
+// and a write keeps the file's own style.
+TEST_F(IniStoreTest, ByteOrderMarkAndEveryLineEndingAreRead) {
+  const struct {
+    const char* name;
+    std::string eol;
+  } endings[] = {{"LF", "\n"}, {"CR LF", "\r\n"}, {"CR", "\r"}, {"LF CR", "\n\r"}};
+  for (const auto& e : endings) {
+    for (const std::string bom : {"", "\xEF\xBB\xBF"}) {
+      SCOPED_TRACE(std::string(e.name) + (bom.empty() ? "" : " with a byte-order mark"));
+      const std::string n = e.eol;
+      const std::string before = bom + "[HiScores]" + n + "GameA=12" + n + "GameB=34" + n + n +
+                                 "[Alarm]" + n + "Hora=7" + n;
+      put(before);
+      IniStore store(path());
+      EXPECT_EQ(store.get("HiScores", "GameA"), "12");
+      EXPECT_EQ(store.get("HiScores", "GameB"), "34");
+      EXPECT_EQ(store.get("Alarm", "Hora"), "7");
+      ASSERT_TRUE(store.save("Alarm", "Minuto", "5"));
+      EXPECT_EQ(file(), before + "Minuto=5" + n);
+      IniStore fresh(path());
+      EXPECT_EQ(fresh.get("HiScores", "GameA"), "12");
+      EXPECT_EQ(fresh.get("Alarm", "Minuto"), "5");
+    }
+  }
+}
+
+// What the reader cannot place stays as it stands, and a write touches only the
+// lines of the keys it writes.
+TEST_F(IniStoreTest, AWriteChangesOnlyTheLinesOfItsKeys) {
+  const std::string head =
+      "; kept by hand\n"
+      "stray=before any section\n"
+      "[Extended_HiScores_A\n"  // a broken header: its keys cannot be placed
+      "Score1=120\n"
+      "Name1=ABC\n"
+      "\n"
+      "[Alarm]\n"
+      "  Hora =  7 \n"
+      "junk \x01\xff with no equals sign\n"
+      "Active=1\n";
+  const std::string tail = "[HiScores]\nGameA=5\nGameA=9\nnul\0byte\n"s +
+                           "[Alarm]\nMinuto=3\n[HiScores]\nGameB=2";  // cut short
+  put(head + tail);
+  IniStore store(path());
+  EXPECT_EQ(store.get("Extended_HiScores_A", "Score1"), "");
+  EXPECT_EQ(store.get("Alarm", "Hora"), "  7 ");
+  EXPECT_EQ(store.get("HiScores", "GameA"), "9");  // the last of a key given twice
+  EXPECT_EQ(store.get("Alarm", "Minuto"), "3");    // a section given twice reads as one
+  EXPECT_EQ(store.get("HiScores", "GameB"), "2");
+
+  const SettingWrite writes[] = {{"Alarm", "Active", "0"},
+                                 {"Alarm", "Joy", "new"},
+                                 {"HiScores", "GameA", "10"},
+                                 {"HiScores", "GameC", "1"},
+                                 {"Extended_HiScores_A", "Score1", "0"}};
+  ASSERT_TRUE(store.save_all(writes));
+  std::string expected = head + "[HiScores]\nGameA=5\nGameA=10\nnul\0byte\n"s +
+                         "[Alarm]\nMinuto=3\nJoy=new\n[HiScores]\nGameB=2\nGameC=1\n"
+                         "[Extended_HiScores_A]\nScore1=0\n";
+  expected.replace(expected.find("Active=1"), 8, "Active=0");
+  EXPECT_EQ(file(), expected);
+  IniStore fresh(path());
+  for (const SettingWrite& w : writes) EXPECT_EQ(fresh.get(w.section, w.key), w.value) << w.key;
+  EXPECT_EQ(fresh.get("Alarm", "Hora"), "  7 ");
+}
+
+// A store of a megabyte: every key reads back, and a write leaves the rest alone.
+TEST_F(IniStoreTest, AMegabyteStoreReadsAndWritesWhole) {
+  std::string text = "[HiScores]\nGameA=77\n[Filler]\n";
+  constexpr int kKeys = 100000;
+  for (int i = 0; i < kKeys; ++i)
+    text += "Key" + std::to_string(i) + "=value " + std::to_string(i) + "\n";
+  ASSERT_GT(text.size(), 1000000u);
+  put(text);
+  IniStore store(path());
+  EXPECT_EQ(store.get("HiScores", "GameA"), "77");
+  for (int i = 0; i < kKeys; i += 997) {
+    EXPECT_EQ(store.get("Filler", "Key" + std::to_string(i)), "value " + std::to_string(i));
+  }
+  ASSERT_TRUE(store.save("HiScores", "GameA", "78"));
+  ASSERT_TRUE(store.save("Setup", "Brightness", "1"));
+  std::string expected = text;
+  expected.replace(expected.find("GameA=77"), 8, "GameA=78");
+  expected += "[Setup]\nBrightness=1\n";
+  EXPECT_EQ(file(), expected);
+  EXPECT_EQ(IniStore(path()).get("Filler", "Key99999"), "value 99999");
+}
+
+// Whatever bytes the file holds, a write only adds to them.
+TEST_F(IniStoreTest, RandomBytesSurviveAWrite) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 50; ++round) {
+    std::string bytes(rng() % 2000, '\0');
+    // Biased towards the characters that mean something to the reader.
+    for (char& c : bytes)
+      c = rng() % 4 ? "[]=;#\\\r\n \t\xEF"
+                      "a"[rng() % 12]
+                    : static_cast<char>(rng());
+    put(bytes);
+    IniStore store(path());
+    ASSERT_TRUE(store.save("Zz_Test", "Key", "v"));
+    const std::string after = file();
+    EXPECT_EQ(after.substr(0, bytes.size()), bytes) << "round " << round;
+    EXPECT_EQ(IniStore(path()).get("Zz_Test", "Key"), "v") << "round " << round;
+  }
+}
 
 TEST_F(IniStoreTest, EverySectionAndKeyRoundTrips) {
   std::vector<SettingWrite> writes;
@@ -128,6 +242,55 @@ TEST_F(IniStoreTest, ReadOnlyDirectoryReportsTheFailureAndKeepsTheFile) {
   for (const auto& entry : fs::directory_iterator(folder)) {
     EXPECT_EQ(entry.path().filename(), "Velmora-Zolt Simulator.ini") << "left a temporary file";
   }
+}
+
+TEST_F(IniStoreTest, TempFilesLeftByEndedRunsAreRemovedAtStart) {
+  const fs::path folder = fs::path(path()).parent_path();
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string base = "Velmora-Zolt Simulator.ini.";
+  const struct {
+    std::string name;
+    bool stays;
+  } files[] = {
+      {base + "a1B2c3", false},  // an earlier version's temp file
+      {base + std::to_string(ended) + ".tmp", false},
+      {base + std::to_string(::getppid()) + ".tmp", true},  // a running program's write
+      {base + "bak", true},
+      {"Other.ini.a1B2c3", true},
+  };
+  for (const auto& f : files) dir.write("cfg/Lumatik/" + f.name, "x");
+  IniStore store(path());
+  for (const auto& f : files) EXPECT_EQ(fs::exists(folder / f.name), f.stays) << f.name;
+  ASSERT_TRUE(store.save("Alarm", "Hora", "7"));
+  EXPECT_EQ(IniStore(path()).get("Alarm", "Hora"), "7");
+}
+
+TEST_F(IniStoreTest, NewFileFollowsTheUmaskAndAnExistingFileKeepsItsMode) {
+  const mode_t saved = ::umask(077);
+  {
+    IniStore store(path());
+    ASSERT_TRUE(store.save("Setup", "Brightness", "1"));
+  }
+  EXPECT_EQ(fs::status(path()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  ::umask(022);
+  fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  {
+    IniStore store(path());
+    ASSERT_TRUE(store.save("Setup", "Brightness", "0"));
+  }
+  EXPECT_EQ(fs::status(path()).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::remove(path());
+  {
+    IniStore store(path());
+    ASSERT_TRUE(store.save("Setup", "Brightness", "0"));
+  }
+  EXPECT_EQ(fs::status(path()).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                  fs::perms::group_read | fs::perms::others_read);
+  ::umask(saved);
 }
 
 TEST(IniStorePath, FollowsXdgConfigHome) {

@@ -8,18 +8,18 @@
 
 namespace vz::test {
 
-void set_up_program_dir(const TempDir& dir, VirtualHost& host) {
+void fill_program_dir(const TempDir& dir) {
   namespace fs = std::filesystem;
   for (const char* f :
        {"LK-Val4.Dat", "LK-Vt4.Dat", "LK-Vb4.Dat", "LK-Vbf4.Dat", "LK-Vbl4.Dat", "LK-Vbp4.Dat"}) {
     fs::copy_file(fs::path(VZ_BUILD_DIR) / f, dir.path() / f);
   }
   for (const char* f : {"LK-Zolt", "Readme.txt", "WhatsNew.txt"}) dir.write(f, "x");
-  host.set_program_dir(dir.str());
 }
 
 MachineTest::MachineTest() {
-  set_up_program_dir(dir, host);
+  fill_program_dir(dir);
+  host.set_program_dir(dir.str());
   host.set_local_time(10, 0, 0);
   host.store().set("General", "Viewed", "210");  // the first-run notice was seen
 }

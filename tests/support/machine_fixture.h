@@ -14,8 +14,8 @@
 
 namespace vz::test {
 
-// Fills `dir` with the files the program needs beside it and points the host at it.
-void set_up_program_dir(const TempDir& dir, VirtualHost& host);
+// Puts the files the program checks at start-up into `dir`.
+void fill_program_dir(const TempDir& dir);
 
 class MachineTest : public ::testing::Test {
  protected:

@@ -423,7 +423,8 @@ bool VirtualHost::delete_file(const std::string& path) {
   return !fail_file_ops && delete_file_at(path);
 }
 
-void VirtualHost::quit() {
+void VirtualHost::quit(int status) {
+  exit_status_ = status;
   throw Ended{};
 }
 

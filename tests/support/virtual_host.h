@@ -56,7 +56,7 @@ class VirtualHost : public Host {
   // Sound lengths come from the WAV files found; this overrides one (by file name).
   void set_sound_length(const std::string& file, double ms);
   MemoryStore& store() { return store_; }
-  // The store the machine uses in place of the memory store (which then goes unused).
+  // Settings from another store (a real file) instead of the memory store.
   void use_settings(SettingsStore& store) { settings_ = &store; }
 
   // --- Running ------------------------------------------------------------
@@ -79,6 +79,7 @@ class VirtualHost : public Host {
   bool run_inline(const std::function<void()>& fn);
   double now() const { return now_; }
   bool ended() const { return ended_; }  // the program ended itself (quit)
+  int exit_status() const { return exit_status_; }
 
   // --- Dialog script --------------------------------------------------------
   // The next message box must contain `text`; it is answered with `result` after
@@ -152,7 +153,7 @@ class VirtualHost : public Host {
   std::optional<std::string> find_file(const std::string& dir, const std::string& name) override;
   bool copy_file(const std::string& from, const std::string& to) override;
   bool delete_file(const std::string& path) override;
-  [[noreturn]] void quit() override;
+  [[noreturn]] void quit(int status) override;
 
   bool fail_file_ops = false;  // copy and delete fail, as in a read-only directory
   bool has_joystick_reader = true;
@@ -223,6 +224,7 @@ class VirtualHost : public Host {
   bool finished_ = false;
   bool ended_ = false;
   bool inline_ = false;
+  int exit_status_ = -1;
   double deadline_ = 0;
   std::function<bool()> stop_when_;
 };

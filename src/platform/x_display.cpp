@@ -1,0 +1,106 @@
+#include "platform/x_display.h"
+
+#include <xcb/xcb.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+#include <cstdlib>
+#include <cstring>
+
+namespace vz {
+
+namespace {
+
+// The GrayScale visual of an 8-bit screen, or 0.
+std::uint32_t gray_visual_of(const xcb_screen_t& screen) {
+  if (screen.root_depth != 8) return 0;
+  for (auto d = xcb_screen_allowed_depths_iterator(&screen); d.rem; xcb_depth_next(&d)) {
+    if (d.data->depth != 8) continue;
+    for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+      if (v.data->_class == XCB_VISUAL_CLASS_GRAY_SCALE) return v.data->visual_id;
+    }
+  }
+  return 0;
+}
+
+xcb_connection_t* qt_connection() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+}  // namespace
+
+DisplayCheck check_display(int argc, char** argv) {
+  DisplayCheck check;
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0) return check;
+  const char* name = std::getenv("DISPLAY");
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "-display") == 0) name = argv[i + 1];
+  }
+  if (!name || !*name) {
+    // A Wayland session may still serve Qt without X.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!wayland || !*wayland) {
+      check.problem =
+          "no display found (DISPLAY is not set): start the simulator from a desktop session";
+    }
+    return check;
+  }
+  int screen_number = 0;
+  xcb_connection_t* c = xcb_connect(name, &screen_number);
+  if (xcb_connection_has_error(c)) {
+    check.problem = "cannot open the display \"" + std::string(name) +
+                    "\": start the simulator from a desktop session";
+  } else {
+    auto screen = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screen_number && screen.rem; ++i) xcb_screen_next(&screen);
+    if (screen.rem) check.gray_visual = gray_visual_of(*screen.data);
+    if (check.gray_visual) {
+      char id[16];
+      std::snprintf(id, sizeof id, "0x%x", check.gray_visual);
+      check.qt_arguments = {"-visual", id};
+    }
+  }
+  xcb_disconnect(c);
+  return check;
+}
+
+GrayColormap::GrayColormap(std::uint32_t visual) {
+  xcb_connection_t* c = qt_connection();
+  if (!c) return;
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  colormap_ = xcb_generate_id(c);
+  xcb_create_colormap(c, XCB_COLORMAP_ALLOC_ALL, colormap_, screen->root, visual);
+  // Qt draws grey level g as pixel g.
+  xcb_coloritem_t ramp[256];
+  for (int g = 0; g < 256; ++g) {
+    const auto level = static_cast<std::uint16_t>(g * 257);
+    ramp[g] = {static_cast<std::uint32_t>(g),
+               level,
+               level,
+               level,
+               XCB_COLOR_FLAG_RED | XCB_COLOR_FLAG_GREEN | XCB_COLOR_FLAG_BLUE,
+               0};
+  }
+  xcb_store_colors(c, colormap_, 256, ramp);
+  xcb_install_colormap(c, colormap_);
+  xcb_flush(c);
+  QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool GrayColormap::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+  auto* w = static_cast<QWidget*>(watched);
+  xcb_connection_t* c = qt_connection();
+  if (!w->isWindow() || !c) return false;
+  const std::uint32_t map = colormap_;
+  xcb_change_window_attributes(c, static_cast<xcb_window_t>(w->winId()), XCB_CW_COLORMAP, &map);
+  xcb_install_colormap(c, colormap_);
+  xcb_flush(c);
+  return false;
+}
+
+}  // namespace vz

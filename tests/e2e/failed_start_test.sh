@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Start-ups that cannot go on end with a non-zero exit status: without a display
+# (one clear line, no abort), with a data file missing, and at 8 bits per pixel,
+# where the message box is drawn (not all black) in the middle of the screen; with
+# /CHEAT_SCREEN the window follows it, drawn too.
+source "$(dirname "$0")/lib.sh"
+build=$1
+
+# e2e_exit_status: waits for the program to end and prints its exit status.
+e2e_exit_status() {
+  for _ in $(seq 100); do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.1; done
+  wait "$E2E_APP_PID"
+  echo $?
+}
+
+# e2e_check_centred: the window $E2E_WID lies in the middle of a 1024 x 768 screen
+# (Qt leaves room above it for a title bar of up to 40 px).
+e2e_check_centred() {
+  read -r x y w h < <(e2e_geometry)
+  local dx=$((x + w / 2 - 512)) dy=$((y + h / 2 + 20 - 384))
+  [ ${dx#-} -le 20 ] && [ ${dy#-} -le 20 ] || e2e_fail "$1: the box is at $x,$y ($w x $h), not centred"
+}
+
+for display in "" ":4711"; do
+  status=0
+  env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" "$build/LK-Zolt" \
+    >"$E2E_TMP/out" 2>"$E2E_TMP/err" || status=$?
+  lines=$(wc -l <"$E2E_TMP/err")
+  [ "$status" -ne 0 ] && [ "$status" -lt 128 ] ||
+    e2e_fail "no display '$display': exit status $status: $(cat "$E2E_TMP/err")"
+  [ "$lines" -eq 1 ] || e2e_fail "no display '$display': $lines lines: $(cat "$E2E_TMP/err")"
+  echo "no display '$display': status $status, $(cat "$E2E_TMP/err")"
+done
+
+# At 8 bits per pixel the display check fails: its message, then the end.
+e2e_start_x 1024x768x8
+e2e_start_app "$build"
+e2e_check_centred "8-bit depth"
+# The window shows through its own colour map: take it from the window.
+sleep 0.5
+import -window "$E2E_WID" "$E2E_TMP/depth8.png" || e2e_fail "screenshot failed"
+colours=$(convert "$E2E_TMP/depth8.png" -format '%k' info:)
+light=$(convert "$E2E_TMP/depth8.png" -colorspace Gray -threshold 50% -format '%[fx:mean]' info:)
+dark=$(convert "$E2E_TMP/depth8.png" -colorspace Gray -threshold 30% -negate -format '%[fx:mean]' info:)
+awk "BEGIN{exit !($colours > 8 && $light > 0.5 && $dark > 0.005)}" ||
+  e2e_fail "the 8-bit box is not drawn: $colours colours, light $light, dark $dark"
+xdotool key --window "$E2E_WID" Return 2>/dev/null  # the box may close before the release
+status=$(e2e_exit_status)
+[ "$status" -ne 0 ] || e2e_fail "8-bit depth: exit status 0"
+echo "8-bit depth: box centred and drawn ($colours colours), status $status"
+# With the switch that lets the checks pass, the window follows, drawn as well.
+e2e_start_app "$build" /CHEAT_SCREEN
+sleep 0.5  # a box just mapped may miss a key
+xdotool key --window "$E2E_WID" Return 2>/dev/null
+for _ in $(seq 100); do
+  E2E_WID=$(xdotool search --onlyvisible --name '^Velmora-Zolt Simulator$' 2>/dev/null | head -n1)
+  [ -n "$E2E_WID" ] && [ "$(e2e_geometry | cut -d' ' -f3)" = 464 ] && break
+  sleep 0.1
+done
+[ "$(e2e_geometry | cut -d' ' -f3-)" = "464 337" ] || e2e_fail "8-bit depth: no window after the box"
+sleep 0.5
+import -window "$E2E_WID" "$E2E_TMP/window8.png" || e2e_fail "screenshot failed"
+light=$(convert "$E2E_TMP/window8.png" -colorspace Gray -threshold 50% -format '%[fx:mean]' info:)
+awk "BEGIN{exit !($light > 0.3)}" || e2e_fail "8-bit depth: the window is dark ($light)"
+echo "8-bit depth with /CHEAT_SCREEN: the window shows, drawn ($light light)"
+kill -TERM "$E2E_APP_PID" && wait "$E2E_APP_PID" 2>/dev/null
+kill -TERM "$E2E_XVFB_PID" && wait "$E2E_XVFB_PID" 2>/dev/null
+
+# A data file missing: the list of files, then the end.
+e2e_start_x
+program="$E2E_TMP/program"
+mkdir -p "$program"
+cp "$build/LK-Zolt" "$build"/LK-V*4.Dat "$build/Readme.txt" "$build/WhatsNew.txt" "$program"/
+rm "$program/LK-Vbf4.Dat"
+e2e_start_app "$program"
+name=$(xdotool getwindowname "$E2E_WID")
+e2e_check_centred "missing file"
+sleep 0.5
+xdotool key --window "$E2E_WID" Return 2>/dev/null  # the box may close before the release
+status=$(e2e_exit_status)
+[ "$status" -ne 0 ] || e2e_fail "missing file: exit status 0"
+echo "missing file: box '$name' centred, status $status"
+echo "PASS: failed start-ups end with a non-zero status"
