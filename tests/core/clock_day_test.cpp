@@ -17,6 +17,7 @@ namespace {
 struct AlarmCase {
   const char* name;
   int hour, minute;
+  friend void PrintTo(const AlarmCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ClockDayTest : public ClockTest, public ::testing::WithParamInterface<AlarmCase> {

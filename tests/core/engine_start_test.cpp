@@ -107,6 +107,7 @@ struct StartInterruption {
   const char* name;
   bool waits_for_time;  // the game button's release waits for TIME to be let go
   DeviceButton button;  // pressed meanwhile (TIME: pressed again, as auto-repeat does)
+  friend void PrintTo(const StartInterruption& c, std::ostream* os) { *os << c.name; }
 };
 
 class StartInterruptionTest : public GameTest,
@@ -178,6 +179,7 @@ TEST_F(StartTest, StartWaitingForALostTimeReleaseGoesOnAtTheNextTime) {
 struct AclDuringAMiss {
   const char* name;
   double after_fall_ms;  // when ACL is clicked; the new game's press follows at once
+  friend void PrintTo(const AclDuringAMiss& c, std::ostream* os) { *os << c.name; }
 };
 
 class AclDuringAMissTest : public GameTest, public ::testing::WithParamInterface<AclDuringAMiss> {};
