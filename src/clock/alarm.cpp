@@ -5,6 +5,7 @@
 #include "core/machine.h"
 #include "core/text.h"
 #include "display/display.h"
+#include "engine/engine.h"
 #include "sound/sound.h"
 
 namespace vz {
@@ -63,7 +64,10 @@ void swing_bell(Machine& m, int picture) {
 void bot_fino_1_Click(Machine& m) {
   ClockState& c = m.clock;
   EngineState& e = m.engine;
-  if (e.game_mode != 0 || m.records.recording_game != 0 || c.alarm_ringing != 0) return;
+  if (e.game_mode != 0 || m.records.recording_game != 0 || c.alarm_ringing != 0 ||
+      game_start_under_way(m)) {
+    return;
+  }
   m.host.enable_timer(TimerId::tim_fuego, false);
   m.scene.scores.visible = false;
   do_blanc(m);

@@ -147,7 +147,7 @@ void bot_func_t_MouseUp(Machine& m, int, int, double, double) {
 void bot_fino_2_Click(Machine& m) {
   ClockState& c = m.clock;
   RecordsState& r = m.records;
-  if (c.acl_state == 1) return;
+  if (c.acl_state == 1 || game_start_under_way(m)) return;
   c.acl_state = 1;
   r.recording_game = 1;  // keeps the other buttons out until the display is up
   c.alarm_ringing = 0;

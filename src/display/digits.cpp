@@ -49,12 +49,17 @@ void do_blanc(Machine& m) {
     sp->hide();
   }
   for (int k = 1; k <= 3; ++k) s.cami[k].pic = b.i_cami[k][0];
+  blank_play_segments(m);
+  s.s_fuego.pic = b.i_fuego[0];
+}
+
+void blank_play_segments(Machine& m) {
+  Scene& s = m.scene;
   for (int k = 1; k <= 3; ++k) s.angel[k].hide();
   for (int k = 1; k <= 2; ++k) s.tip_bal[k].hide();
   for (int k = 1; k <= 6; ++k) s.muerto[k].hide();
   for (int k = 1; k <= 21; ++k) s.tipo[k].hide();
   s.miss.hide();
-  s.s_fuego.pic = b.i_fuego[0];
 }
 
 void ver_bombero(Machine& m) {

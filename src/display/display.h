@@ -16,6 +16,8 @@ void show_time(Machine& m, const std::string& numero, const std::string& apm);
 void show_score(Machine& m, const std::string& text);
 // Every LCD segment of the scene off.
 void do_blanc(Machine& m);
+// The segments that show a game's state off: path, windows, falls, miss markers.
+void blank_play_segments(Machine& m);
 // The alarm-on bell, shown or hidden by the current mode.
 void ver_bombero(Machine& m);
 // The next smoke frame: never the same frame twice in a row.

@@ -17,6 +17,11 @@ void bot_left_MouseUp(Machine& m, int button, int shift, double x, double y);
 void bot_right_MouseDown(Machine& m, int button, int shift, double x, double y);
 void bot_right_MouseUp(Machine& m, int button, int shift, double x, double y);
 
+// A game button is held down, or its release waits for TIME to be let go. Meanwhile
+// ALARM set and ACL do nothing (as TIME does while a game button is held), so the
+// game starts from the state its press prepared.
+bool game_start_under_way(const Machine& m);
+
 void game_loop(Machine& m);
 void addtipo(Machine& m);
 

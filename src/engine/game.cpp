@@ -23,7 +23,7 @@ void game_press(Machine& m, int game) {
   ClockState& c = m.clock;
   button_of(m, game).pic = m.display.banks.i_botfunc[1];
   if (e.game_mode != 0 || m.records.recording_game != 0) return;
-  if (e.game_b_down != 0 || c.start_pending == 1 || e.game_a_down != 0) return;
+  if (game_start_under_way(m)) return;
 
   c.demo_idx_cami = c.demo_idx_1 = c.demo_idx_2 = c.demo_idx_3 = 0;
   c.game_over_at = kNoReturnPending;
@@ -64,8 +64,14 @@ void game_release(Machine& m, int game) {
     // The game starts only once TIME is let go; its release clears both flags.
     m.clock.start_pending = 1;
     while (m.clock.time_held != 0) m.host.wait_for_event();
+    // TIME pressed again meanwhile (its key repeats while held) set the clock going.
+    m.clock.time_mode = 0;
+    m.host.enable_timer(TimerId::tim_fuego, false);
   }
   e.tipo_state.clear();
+  // Drawn from the fresh state: a handler of the game before (a miss that ACL ended)
+  // may have lit some of them again since the press.
+  blank_play_segments(m);
   // Kept as the shown digits too, so a brightness change redraws 000 and not the best score.
   m.display.disp_digits = "000";
   show_score(m, m.display.disp_digits);
@@ -82,6 +88,10 @@ void game_release(Machine& m, int game) {
 }
 
 }  // namespace
+
+bool game_start_under_way(const Machine& m) {
+  return m.engine.game_a_down != 0 || m.engine.game_b_down != 0 || m.clock.start_pending == 1;
+}
 
 void bot_func_a_MouseDown(Machine& m, int, int, double, double) {
   game_press(m, 1);

@@ -161,8 +161,10 @@ void game_loop(Machine& m) {
     const bool early = e.game_mode == 2 && e.jumpers_out < 1;
     if (early) addtipo(m);
     pause(m);
-    if (!early) addtipo(m);
+    // A game ended in the pause (ACL) asks for nobody: a game started right after
+    // it would find the newcomer lit at a window without its state.
     if (e.game_mode < 1) return;
+    if (!early) addtipo(m);
     if (!phase_1(m)) return;
     pause(m);
     if (e.game_mode < 1) return;

@@ -84,6 +84,9 @@ void fall_at_3(Machine& m) {
 void do_miss(Machine& m) {
   EngineState& e = m.engine;
   Scene& s = m.scene;
+  // ACL handled as the jumper fell has ended the game already: no life to take, and
+  // nothing to draw over what came after it (perhaps a new game's press).
+  if (e.game_mode == 0) return;
   --e.lives;
   --e.jumpers_out;
   if (e.lives < 1) {

@@ -9,6 +9,8 @@ struct Machine;
 
 // The load handler of the main window: returns with the device ready or ends the program.
 void form_load(Machine& m);
+// The settings read at start-up, in their order; the brightness read is applied.
+void load_settings(Machine& m);
 void check_screen(Machine& m);
 void check_files(Machine& m);
 void box_Click(Machine& m);  // the start click
