@@ -63,10 +63,6 @@ double seconds_since(Machine& m, double stamp) {
   return d < 0 ? d + kDaySeconds : d;
 }
 
-void light_all_stretchers(Machine& m) {
-  for (int k = 1; k <= 3; ++k) m.scene.cami[k].pic = m.display.banks.i_cami[k][1];
-}
-
 void press_time(Machine& m) {
   bot_func_t_MouseDown(m, 1, 0, 0, 0);
   bot_func_t_MouseUp(m, 1, 0, 0, 0);

@@ -3,7 +3,7 @@
 
 #include "clock/clock.h"
 #include "core/machine.h"
-#include "engine/engine.h"
+#include "display/display.h"
 
 namespace vz {
 

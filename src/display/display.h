@@ -22,6 +22,12 @@ void blank_play_segments(Machine& m);
 void ver_bombero(Machine& m);
 // The next smoke frame: never the same frame twice in a row.
 void mueve_fuego(Machine& m);
+// Draws the bearers at cami_pos.
+void mueve_cami(Machine& m);
+// Whether the stretcher is at position k (1..3): its box shows the bearers.
+bool cami_at(const Machine& m, int k);
+// All three stretchers with their bearers, as ALARM set and the ACL display show them.
+void light_all_stretchers(Machine& m);
 
 // Brightness: the bar's sun button, the menu item, and the switch itself.
 void sol_Click(Machine& m);

@@ -25,10 +25,6 @@ bool game_start_under_way(const Machine& m);
 void game_loop(Machine& m);
 void addtipo(Machine& m);
 
-// Draws the bearers at cami_pos.
-void mueve_cami(Machine& m);
-// Whether the stretcher is at position k (1..3): its box shows the bearers.
-bool cami_at(const Machine& m, int k);
 void ver_catch(Machine& m);
 
 void add_point(Machine& m);

@@ -6,7 +6,6 @@
 #include "core/text.h"
 #include "display/display.h"
 #include "display/views.h"
-#include "engine/engine.h"
 #include "input/input.h"
 #include "records/records.h"
 #include "shell/settings.h"
