@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/joystick_pause.h"
 #include "core/machine.h"
 #include "core/text.h"
-#include "input/joystick_pause.h"
 #include "records/records.h"
 #include "records/stamp.h"
 #include "shell/settings.h"

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "core/joystick_pause.h"
 #include "core/machine.h"
 #include "core/text.h"
 #include "display/display.h"
 #include "engine/engine.h"
-#include "input/joystick_pause.h"
 #include "records/records.h"
 #include "records/slot_record.h"
 #include "records/stamp.h"
