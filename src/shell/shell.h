@@ -16,9 +16,6 @@ void check_files(Machine& m);
 void box_Click(Machine& m);  // the start click
 void ver_firstrun(Machine& m);
 void salir(Machine& m);
-// A close request from the window manager (the title bar's box, Alt+F4, the task
-// bar): the exit question, whatever runs or is open at the time.
-void form_QueryUnload(Machine& m);
 
 // The credit texts. Each passes an integrity check first: an altered credit ends
 // the program with a message.

@@ -5,7 +5,6 @@
 #include "core/machine.h"
 #include "core/text.h"
 #include "display/display.h"
-#include "display/views.h"
 #include "input/input.h"
 #include "records/records.h"
 #include "shell/settings.h"
@@ -190,14 +189,6 @@ void salir(Machine& m) {
       msgbox(m, "Are you sure?", MsgIcon::question, MsgButtons::yes_no, MsgResult::yes, "exit");
   m.shell.exit_asked = 0;
   if (answer == MsgResult::yes) m.host.quit(EXIT_SUCCESS);
-}
-
-void form_QueryUnload(Machine& m) {
-  if (m.shell.exit_asked == 1) return;
-  // A dialog the request came over is still open afterwards.
-  const int menu_was_open = m.display.menu_open;
-  Command1_Click(m);
-  m.display.menu_open = menu_was_open;
 }
 
 }  // namespace vz

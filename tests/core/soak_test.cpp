@@ -20,6 +20,7 @@
 
 #include "clock/clock.h"
 #include "core/text.h"
+#include "dialogs/bar.h"
 #include "dialogs/menu.h"
 #include "display/display.h"
 #include "display/views.h"

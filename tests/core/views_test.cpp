@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "dialogs/bar.h"
 #include "dialogs/menu.h"
 #include "display/display.h"
 #include "display/views.h"
