@@ -24,6 +24,8 @@ bool game_start_under_way(const Machine& m);
 
 void game_loop(Machine& m);
 void addtipo(Machine& m);
+// A jumper moved: the loop's idle count starts again, and the tick sounds.
+void step_tick(Machine& m);
 
 void ver_catch(Machine& m);
 

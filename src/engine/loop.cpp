@@ -24,7 +24,7 @@ void advance(Machine& m, int k) {
   if (m.engine.tipo_state[k] <= 0) return;
   clear(m, k);
   put(m, k + 1, 1);
-  snd_tick(m);
+  step_tick(m);
 }
 
 // Advances positions from..to, highest first, so nobody moves twice.
@@ -42,7 +42,7 @@ void arrive(Machine& m, int c, int place) {
     add_point(m);
   } else {
     put(m, c, 1);
-    snd_tick(m);
+    step_tick(m);
   }
 }
 
@@ -63,7 +63,7 @@ bool resolve(Machine& m, int c, int place, void (*fall)(Machine&)) {
   if (ts[c] == 2) {
     clear(m, c);
     put(m, c + 1, 1);
-    snd_tick(m);
+    step_tick(m);
   }
   return true;
 }
@@ -75,7 +75,7 @@ void leave_balconies(Machine& m) {
       ts[-1] = 0;
       m.scene.tip_bal[1].hide();
       put(m, 1, 1);
-      snd_tick(m);
+      step_tick(m);
     } else {
       ts[-1] = 2;  // lowered to 1 below: another try next cycle
     }
@@ -86,7 +86,7 @@ void leave_balconies(Machine& m) {
       ts[-2] = 0;
       m.scene.tip_bal[2].hide();
       put(m, 3, 1);
-      snd_tick(m);
+      step_tick(m);
     } else {
       ts[-2] = 2;
     }
@@ -100,7 +100,7 @@ bool phase_1(Machine& m) {
   if (e.tipo_state[21] == 1) {
     clear(m, 21);
     --e.jumpers_out;
-    snd_tick(m);
+    step_tick(m);
   }
   advance_down(m, 20, 19);
   arrive(m, 4, 1);
@@ -136,6 +136,11 @@ void pause(Machine& m) {
 }
 
 }  // namespace
+
+void step_tick(Machine& m) {
+  m.engine.jumper_moved = 1;
+  snd_tick(m);
+}
 
 void game_loop(Machine& m) {
   EngineState& e = m.engine;

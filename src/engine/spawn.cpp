@@ -66,7 +66,7 @@ void place(Machine& m, int wait) {
     return;
   }
   ++e.jumpers_out;
-  snd_tick(m);
+  step_tick(m);
 }
 
 }  // namespace
