@@ -5,6 +5,7 @@
 namespace vz {
 
 struct Machine;
+struct SlotFields;
 
 // Device button handlers take (button, shift, x, y); the keyboard and joystick
 // pass button 1, x = y = 0 and shift 1 for LEFT and RIGHT, 0 for the others.
@@ -27,6 +28,8 @@ void addtipo(Machine& m);
 // A jumper moved: the loop's idle count starts again, and the tick sounds.
 void step_tick(Machine& m);
 
+// The stretcher put at place k (1..3) and drawn there.
+void put_stretcher(Machine& m, int k);
 void ver_catch(Machine& m);
 
 void add_point(Machine& m);
@@ -35,5 +38,9 @@ void fall_at_2(Machine& m);
 void fall_at_3(Machine& m);
 void do_miss(Machine& m);
 void clear_misses(Machine& m);
+
+// A running game as a saved-game slot keeps it, and a game put back from one.
+SlotFields engine_snapshot(const Machine& m);
+void engine_restore(Machine& m, SlotFields f);
 
 }  // namespace vz

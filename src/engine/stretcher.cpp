@@ -104,6 +104,11 @@ void bot_right_MouseUp(Machine& m, int, int, double, double) {
   release(m, right_side(m));
 }
 
+void put_stretcher(Machine& m, int k) {
+  m.engine.cami_pos = k;
+  mueve_cami(m);
+}
+
 void ver_catch(Machine& m) {
   EngineState& e = m.engine;
   for (int place = 1; place <= 3; ++place) {
