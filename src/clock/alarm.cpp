@@ -87,7 +87,6 @@ void bot_fino_1_Click(Machine& m) {
 
 void al_set(Machine& m, int hm) {
   ClockState& c = m.clock;
-  DisplayState& d = m.display;
   if (m.host.monotonic_ms() - c.alarm_step_ms < kStepSpacingMs) return;
   if (hm == 2) ++c.alarm_minute;
   if (hm == 1) ++c.alarm_hour;
@@ -97,14 +96,13 @@ void al_set(Machine& m, int hm) {
   }
   if (c.alarm_hour > 23) c.alarm_hour = 0;
   int h = c.alarm_hour;
-  d.disp_ampm = "AM";
+  const char* ampm = "AM";
   if (c.alarm_hour > 11) {
-    d.disp_ampm = "PM";
+    ampm = "PM";
     h -= 12;
   }
   if (h < 1 || h > 12) h = 12;
-  d.disp_digits = zero_pad(h, 2) + ":" + zero_pad(c.alarm_minute, 2);
-  show_time(m, d.disp_digits, d.disp_ampm);
+  show_time(m, zero_pad(h, 2) + ":" + zero_pad(c.alarm_minute, 2), ampm);
   if (hm != 0) {
     al_set_addtipo(m);
     al_set_move(m);

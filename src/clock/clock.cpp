@@ -90,10 +90,7 @@ void mostrar_hora(Machine& m) {
   // The mark comes from the hour itself: some locales' afternoon text has no "P".
   const LocalTime t = m.host.local_time();
   const int h12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
-  DisplayState& d = m.display;
-  d.disp_digits = zero_pad(h12, 2) + ":" + zero_pad(t.minute, 2);
-  d.disp_ampm = t.hour >= 12 ? "PM" : "AM";
-  show_time(m, d.disp_digits, d.disp_ampm);
+  show_time(m, zero_pad(h12, 2) + ":" + zero_pad(t.minute, 2), t.hour >= 12 ? "PM" : "AM");
   if (m.records.ext_hiscores != 0) rotate_scores(m);
 }
 
@@ -174,8 +171,7 @@ void bot_fino_2_Click(Machine& m) {
 void reset(Machine& m) {
   ClockState& c = m.clock;
   Scene& s = m.scene;
-  DisplayState& d = m.display;
-  const PictureBanks& b = d.banks;
+  const PictureBanks& b = m.display.banks;
   c.alarm_done = 0;
   forget_jumpers(m);
   if (m.input.ank_keys == "ZUQ") {
@@ -183,18 +179,10 @@ void reset(Machine& m) {
     m.input.ank_keys.clear();
   }
 
-  s.ampm.pic = b.i_ampm[0];
-  s.ampm.show();
   s.bombero.pic = b.i_bombe[2];
   s.bombero.show();
-  d.disp_digits = "12:00";
-  d.disp_ampm = "AM";
-  s.points.show();
   s.digit[0].pic = b.i_digi[10];
-  s.digit[1].pic = b.i_digi[2];
-  s.digit[2].pic = b.i_digi[0];
-  s.digit[3].pic = b.i_digi[0];
-  for (int k = 0; k <= 3; ++k) s.digit[k].show();
+  show_time(m, "12:00", "AM");
 
   for (int k = 1; k <= 2; ++k) s.sgame[k].show();
   light_all_stretchers(m);

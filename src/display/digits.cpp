@@ -15,6 +15,8 @@ int digit_value(const std::string& text, std::size_t i) {
 }  // namespace
 
 void show_time(Machine& m, const std::string& numero, const std::string& apm) {
+  m.display.disp_digits = numero;
+  m.display.disp_ampm = apm;
   Scene& s = m.scene;
   const PictureBanks& b = m.display.banks;
   s.ampm.show();
@@ -29,6 +31,7 @@ void show_time(Machine& m, const std::string& numero, const std::string& apm) {
 }
 
 void show_score(Machine& m, const std::string& text) {
+  m.display.disp_digits = text;
   Scene& s = m.scene;
   const PictureBanks& b = m.display.banks;
   s.ampm.hide();

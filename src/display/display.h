@@ -11,8 +11,10 @@ namespace vz {
 struct Machine;
 
 // A time "hh:mm" (12-hour) with its AM/PM designator; only a "P" in it gives PM.
+// Both are kept as the shown texts, which a brightness change draws again.
 void show_time(Machine& m, const std::string& numero, const std::string& apm);
-// A score of three digit characters on the right-hand positions, leading zeros blank.
+// A score of three digit characters on the right-hand positions, leading zeros blank;
+// kept as the shown digits too.
 void show_score(Machine& m, const std::string& text);
 // Every LCD segment of the scene off.
 void do_blanc(Machine& m);

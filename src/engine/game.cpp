@@ -47,8 +47,7 @@ void game_press(Machine& m, int game) {
   m.scene.sgame[game].show();
   m.scene.sgame[3 - game].hide();
   const int best = game == 1 ? m.records.hiscore_a : m.records.hiscore_b;
-  m.display.disp_digits = zero_pad(best, 3);
-  show_score(m, m.display.disp_digits);
+  show_score(m, zero_pad(best, 3));
   m.scene.scores.visible = false;
   e.cami_pos = 1;
   mueve_cami(m);
@@ -72,9 +71,7 @@ void game_release(Machine& m, int game) {
   // Drawn from the fresh state: a handler of the game before (a miss that ACL ended)
   // may have lit some of them again since the press.
   blank_play_segments(m);
-  // Kept as the shown digits too, so a brightness change redraws 000 and not the best score.
-  m.display.disp_digits = "000";
-  show_score(m, m.display.disp_digits);
+  show_score(m, "000");
   e.game_mode = game;
   e.lives = 3;
   e.score = 0;

@@ -49,8 +49,7 @@ void add_point(Machine& m) {
     e.score = 0;
     e.score_rolled = 1;
   }
-  m.display.disp_digits = zero_pad(e.score, 3);
-  show_score(m, m.display.disp_digits);
+  show_score(m, zero_pad(e.score, 3));
   snd_point(m);
   set_pace(e);
   e.step_ms -= e.accel_on * e.accel_ms;
