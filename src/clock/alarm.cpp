@@ -174,6 +174,10 @@ void al_set_move(Machine& m) {
   if (t[-2] > 1) --t[-2];
 }
 
+void al_set_release(Machine& m) {
+  m.clock.alarm_step_ms = 0;
+}
+
 void tim_fin_inalset_Timer(Machine& m) {
   const ClockState& c = m.clock;
   if (c.alarm_set_mode != 1 || m.engine.game_mode != 0 || c.acl_state != 0) {

@@ -16,11 +16,15 @@ namespace {
 constexpr double kDaySeconds = 86400;
 constexpr double kReturnAfterS = 240;
 
+void restart_demo(Machine& m) {
+  ClockState& c = m.clock;
+  c.demo_idx_cami = c.demo_idx_1 = c.demo_idx_2 = c.demo_idx_3 = 0;
+}
+
 // The jumpers of the ALARM set animation (and of any game) are forgotten, and the
 // demonstration starts again from its opening.
 void forget_jumpers(Machine& m) {
-  ClockState& c = m.clock;
-  c.demo_idx_cami = c.demo_idx_1 = c.demo_idx_2 = c.demo_idx_3 = 0;
+  restart_demo(m);
   EngineState& e = m.engine;
   e.tipo_state.clear();
   e.lives = 0;
@@ -166,6 +170,41 @@ void bot_fino_2_Click(Machine& m) {
   }
   r.recording_game = 0;
   m.host.do_events();
+}
+
+void leave_for_game(Machine& m) {
+  ClockState& c = m.clock;
+  restart_demo(m);
+  c.game_over_at = kNoReturnPending;
+  m.host.enable_timer(TimerId::tim_fuego, false);
+  if (c.alarm_set_mode == 1) {
+    // The alarm does not ring in the very minute it was set to.
+    const LocalTime now = m.host.local_time();
+    if (zero_pad(now.hour, 2) + ":" + zero_pad(now.minute, 2) ==
+        zero_pad(c.alarm_hour, 2) + ":" + zero_pad(c.alarm_minute, 2)) {
+      c.alarm_done = 1;
+    }
+    save_alarm(m);
+    c.alarm_set_mode = 0;
+  }
+  c.alarm_ringing = 0;
+  c.acl_state = 0;
+  c.time_mode = 0;
+}
+
+void wait_for_time_release(Machine& m) {
+  ClockState& c = m.clock;
+  if (c.time_held != 1) return;
+  // TIME's release clears both flags.
+  c.start_pending = 1;
+  while (c.time_held != 0) m.host.wait_for_event();
+  // TIME pressed again meanwhile (its key repeats while held) set the clock going.
+  c.time_mode = 0;
+  m.host.enable_timer(TimerId::tim_fuego, false);
+}
+
+void note_game_over(Machine& m) {
+  m.clock.game_over_at = m.host.seconds_since_midnight();
 }
 
 void reset(Machine& m) {

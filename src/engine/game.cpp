@@ -20,28 +20,11 @@ int& down_flag(Machine& m, int game) {
 
 void game_press(Machine& m, int game) {
   EngineState& e = m.engine;
-  ClockState& c = m.clock;
   button_of(m, game).pic = m.display.banks.i_botfunc[1];
   if (e.game_mode != 0 || m.records.recording_game != 0) return;
   if (game_start_under_way(m)) return;
 
-  c.demo_idx_cami = c.demo_idx_1 = c.demo_idx_2 = c.demo_idx_3 = 0;
-  c.game_over_at = kNoReturnPending;
-  m.host.enable_timer(TimerId::tim_fuego, false);
-  if (c.alarm_set_mode == 1) {
-    // The alarm does not ring in the very minute it was set to.
-    const LocalTime now = m.host.local_time();
-    if (zero_pad(now.hour, 2) + ":" + zero_pad(now.minute, 2) ==
-        zero_pad(c.alarm_hour, 2) + ":" + zero_pad(c.alarm_minute, 2)) {
-      c.alarm_done = 1;
-    }
-    save_alarm(m);
-    c.alarm_set_mode = 0;
-  }
-  c.alarm_ringing = 0;
-  c.acl_state = 0;
-  c.time_mode = 0;
-
+  leave_for_game(m);
   do_blanc(m);
   ver_bombero(m);
   m.scene.sgame[game].show();
@@ -59,14 +42,7 @@ void game_release(Machine& m, int game) {
   button_of(m, game).pic = m.display.banks.i_botfunc[0];
   if (e.game_mode != 0 || down_flag(m, game) != 1) return;
   down_flag(m, game) = 0;
-  if (m.clock.time_held == 1) {
-    // The game starts only once TIME is let go; its release clears both flags.
-    m.clock.start_pending = 1;
-    while (m.clock.time_held != 0) m.host.wait_for_event();
-    // TIME pressed again meanwhile (its key repeats while held) set the clock going.
-    m.clock.time_mode = 0;
-    m.host.enable_timer(TimerId::tim_fuego, false);
-  }
+  wait_for_time_release(m);
   e.tipo_state.clear();
   // Drawn from the fresh state: a handler of the game before (a miss that ACL ended)
   // may have lit some of them again since the press.

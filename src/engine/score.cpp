@@ -95,7 +95,7 @@ void do_miss(Machine& m) {
     snd_gameover(m);
     s.angel[3].show();
     save_hiscore(m);
-    m.clock.game_over_at = m.host.seconds_since_midnight();
+    note_game_over(m);
   } else {
     m.host.do_events();
     snd_miss(m);

@@ -86,7 +86,7 @@ void release(Machine& m, const Side& s) {
   s.al_held = 0;
   if (s.other_down == 1 && step_stretcher(m, -s.dir)) after_move(m);
   s.own_down = 0;
-  m.clock.alarm_step_ms = 0;
+  al_set_release(m);
 }
 
 }  // namespace
