@@ -25,11 +25,7 @@ void restart_demo(Machine& m) {
 // demonstration starts again from its opening.
 void forget_jumpers(Machine& m) {
   restart_demo(m);
-  EngineState& e = m.engine;
-  e.tipo_state.clear();
-  e.lives = 0;
-  e.game_mode = 0;
-  e.jumpers_out = 0;
+  forget_game(m);
 }
 
 void busy_wait(Machine& m, double ms) {
@@ -100,7 +96,7 @@ void mostrar_hora(Machine& m) {
 
 void bot_func_t_MouseDown(Machine& m, int, int, double, double) {
   ClockState& c = m.clock;
-  EngineState& e = m.engine;
+  const EngineState& e = m.engine;
   Scene& s = m.scene;
   const PictureBanks& b = m.display.banks;
   s.bot_func_t.pic = b.i_botfunc[1];
@@ -113,8 +109,7 @@ void bot_func_t_MouseDown(Machine& m, int, int, double, double) {
     s.scores.visible = false;
     c.clock_ticks = 0;
     do_blanc(m);
-    e.cami_pos = 1;
-    mueve_cami(m);
+    put_stretcher(m, 1);
   }
   if (c.alarm_set_mode == 1) {
     // An alarm set to the minute it is left in does not ring in that minute.
@@ -148,7 +143,7 @@ void bot_fino_2_Click(Machine& m) {
   c.acl_state = 1;
   r.recording_game = 1;  // keeps the other buttons out until the display is up
   c.alarm_ringing = 0;
-  m.engine.game_mode = 0;
+  stop_game(m);
   c.alarm_set_mode = 0;
   m.host.enable_timer(TimerId::tim_fuego, false);
   m.scene.scores.visible = false;
@@ -162,12 +157,9 @@ void bot_fino_2_Click(Machine& m) {
   m.host.repaint_now();
   busy_wait(m, 300);
   reset(m);
-  m.engine.score = 0;
+  clear_score(m);
   zero_hiscores(m);
-  if (r.ext_hiscores == 1) {
-    if (r.ext_a.score[1] > r.hiscore_a) r.hiscore_a = r.ext_a.score[1];
-    if (r.ext_b.score[1] > r.hiscore_b) r.hiscore_b = r.ext_b.score[1];
-  }
+  if (r.ext_hiscores == 1) raise_hiscores(m);
   r.recording_game = 0;
   m.host.do_events();
 }

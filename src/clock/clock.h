@@ -25,8 +25,6 @@ void bot_fino_1_Click(Machine& m);  // ALARM set
 void al_set(Machine& m, int hm);
 // LEFT or RIGHT let go: the next press steps the alarm at once.
 void al_set_release(Machine& m);
-void al_set_addtipo(Machine& m);
-void al_set_move(Machine& m);
 void tim_fin_inalset_Timer(Machine& m);
 void save_alarm(Machine& m);
 void ver_alarm(Machine& m);

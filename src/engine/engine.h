@@ -32,15 +32,28 @@ void step_tick(Machine& m);
 void put_stretcher(Machine& m, int k);
 void ver_catch(Machine& m);
 
+// Nobody in play: the path and the windows are empty.
+void clear_jumpers(Machine& m);
+// No game, nobody in play and no lives: what ACL and the end of ALARM set mode leave.
+void forget_game(Machine& m);
+// ACL ends a running game at once: the loop and a miss under way stop at their next check.
+void stop_game(Machine& m);
+void clear_score(Machine& m);
+
+// The ALARM set animation: each step of the alarm time brings newcomers and moves
+// everybody one place on, over three lit stretchers that catch them all.
+void al_set_addtipo(Machine& m);
+void al_set_move(Machine& m);
+
+// A running game as a saved-game slot keeps it, and a game put back from one.
+SlotFields engine_snapshot(const Machine& m);
+void engine_restore(Machine& m, SlotFields f);
+
 void add_point(Machine& m);
 void fall_at_1(Machine& m);
 void fall_at_2(Machine& m);
 void fall_at_3(Machine& m);
 void do_miss(Machine& m);
 void clear_misses(Machine& m);
-
-// A running game as a saved-game slot keeps it, and a game put back from one.
-SlotFields engine_snapshot(const Machine& m);
-void engine_restore(Machine& m, SlotFields f);
 
 }  // namespace vz

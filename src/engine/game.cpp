@@ -32,8 +32,7 @@ void game_press(Machine& m, int game) {
   const int best = game == 1 ? m.records.hiscore_a : m.records.hiscore_b;
   show_score(m, zero_pad(best, 3));
   m.scene.scores.visible = false;
-  e.cami_pos = 1;
-  mueve_cami(m);
+  put_stretcher(m, 1);
   down_flag(m, game) = 1;
 }
 
@@ -61,6 +60,25 @@ void game_release(Machine& m, int game) {
 }
 
 }  // namespace
+
+void clear_jumpers(Machine& m) {
+  m.engine.tipo_state.clear();
+  m.engine.jumpers_out = 0;
+}
+
+void forget_game(Machine& m) {
+  clear_jumpers(m);
+  m.engine.lives = 0;
+  m.engine.game_mode = 0;
+}
+
+void stop_game(Machine& m) {
+  m.engine.game_mode = 0;
+}
+
+void clear_score(Machine& m) {
+  m.engine.score = 0;
+}
 
 bool game_start_under_way(const Machine& m) {
   return m.engine.game_a_down != 0 || m.engine.game_b_down != 0 || m.clock.start_pending == 1;

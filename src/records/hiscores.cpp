@@ -44,13 +44,6 @@ void clear_table(ScoreTable& t) {
   }
 }
 
-// A table whose rank-1 score beats the standard high score still shows as the best.
-void raise_hiscores(Machine& m) {
-  RecordsState& r = m.records;
-  if (r.ext_a.score[1] > r.hiscore_a) r.hiscore_a = r.ext_a.score[1];
-  if (r.ext_b.score[1] > r.hiscore_b) r.hiscore_b = r.ext_b.score[1];
-}
-
 // All thirty table keys at once, rank by rank.
 void write_tables(Machine& m) {
   const ScoreTable& a = m.records.ext_a;
@@ -292,6 +285,12 @@ void Label7_Click(Machine& m) {
          "This ranking screen doesn't exist in the real machine.\n\rYou can enable/disable this "
          "extra feature by clicking the 'Options -> Extended high scores' menu.",
          MsgIcon::information);
+}
+
+void raise_hiscores(Machine& m) {
+  RecordsState& r = m.records;
+  if (r.ext_a.score[1] > r.hiscore_a) r.hiscore_a = r.ext_a.score[1];
+  if (r.ext_b.score[1] > r.hiscore_b) r.hiscore_b = r.ext_b.score[1];
 }
 
 void zero_hiscores(Machine& m) {
