@@ -56,4 +56,9 @@ void fall_at_3(Machine& m);
 void do_miss(Machine& m);
 void clear_misses(Machine& m);
 
+// The value-entry keys: a score (with the pace it sets), lives, or a pace.
+void enter_score(Machine& m, int score);
+void enter_lives(Machine& m, int lives);
+void enter_pace(Machine& m, double step_ms);
+
 }  // namespace vz

@@ -138,4 +138,18 @@ void clear_misses(Machine& m) {
   for (int k = 1; k <= 3; ++k) s.angel[k].hide();
 }
 
+void enter_score(Machine& m, int score) {
+  // The point routine adds the point back and applies the pace of the new score.
+  m.engine.score = score - 1;
+  add_point(m);
+}
+
+void enter_lives(Machine& m, int lives) {
+  m.engine.lives = lives;
+}
+
+void enter_pace(Machine& m, double step_ms) {
+  m.engine.step_ms = step_ms;
+}
+
 }  // namespace vz
