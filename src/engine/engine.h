@@ -36,7 +36,8 @@ void ver_catch(Machine& m);
 void clear_jumpers(Machine& m);
 // No game, nobody in play and no lives: what ACL and the end of ALARM set mode leave.
 void forget_game(Machine& m);
-// ACL ends a running game at once: the loop and a miss under way stop at their next check.
+// ACL ends a running game at once (the loop and a miss under way stop at their next
+// check) and, once its display is up, sets the score to 0.
 void stop_game(Machine& m);
 void clear_score(Machine& m);
 
