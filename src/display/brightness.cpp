@@ -2,7 +2,6 @@
 
 #include "core/machine.h"
 #include "display/display.h"
-#include "engine/engine.h"
 #include "shell/settings.h"
 
 namespace vz {
@@ -257,7 +256,7 @@ void change_bright(Machine& m) {
   c.marco_visible = true;
   pause_1ms(m);
   if (m.clock.acl_state == 1 || m.clock.alarm_set_mode == 1) {
-    for (int k = 1; k <= 3; ++k) s.cami[k].pic = b.i_cami[k][1];
+    light_all_stretchers(m);
   } else {
     mueve_cami(m);
   }

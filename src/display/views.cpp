@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include "core/machine.h"
-#include "dialogs/menu.h"
-#include "shell/shell.h"
 
 namespace vz {
 
@@ -129,24 +127,6 @@ void mnu_backside_Click(Machine& m) {
 bool face_drags_window(const Machine& m) {
   const Chrome& c = m.display.chrome;
   return c.caption.empty() && c.window_state == WindowState::normal;
-}
-
-void Command3_Click(Machine& m) {
-  m.display.menu_open = 1;
-  show_dialog_paused(m, Dialog::about);
-  m.display.menu_open = 0;
-}
-
-void Command13_Click(Machine& m) {
-  m.display.menu_open = 1;
-  show_dialog_paused(m, Dialog::help);
-  m.display.menu_open = 0;
-}
-
-void Command1_Click(Machine& m) {
-  m.display.menu_open = 1;
-  salir(m);
-  m.display.menu_open = 0;
 }
 
 }  // namespace vz

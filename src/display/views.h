@@ -30,9 +30,4 @@ void mnu_backside_Click(Machine& m);
 // Whether a press on the face drags the window (the shaped view).
 bool face_drags_window(const Machine& m);
 
-// The bar's About, Help and Exit buttons.
-void Command3_Click(Machine& m);
-void Command13_Click(Machine& m);
-void Command1_Click(Machine& m);
-
 }  // namespace vz

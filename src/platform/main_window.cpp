@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "core/machine.h"
+#include "dialogs/bar.h"
 #include "display/display.h"
 #include "display/views.h"
 #include "input/input.h"

@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/joystick_pause.h"
 #include "core/machine.h"
 #include "core/text.h"
-#include "input/joystick_pause.h"
 #include "records/records.h"
 #include "records/stamp.h"
 #include "shell/settings.h"
@@ -42,13 +42,6 @@ void clear_table(ScoreTable& t) {
     t.score[r] = 0;
     t.name[r] = kEmptyName;
   }
-}
-
-// A table whose rank-1 score beats the standard high score still shows as the best.
-void raise_hiscores(Machine& m) {
-  RecordsState& r = m.records;
-  if (r.ext_a.score[1] > r.hiscore_a) r.hiscore_a = r.ext_a.score[1];
-  if (r.ext_b.score[1] > r.hiscore_b) r.hiscore_b = r.ext_b.score[1];
 }
 
 // All thirty table keys at once, rank by rank.
@@ -292,6 +285,12 @@ void Label7_Click(Machine& m) {
          "This ranking screen doesn't exist in the real machine.\n\rYou can enable/disable this "
          "extra feature by clicking the 'Options -> Extended high scores' menu.",
          MsgIcon::information);
+}
+
+void raise_hiscores(Machine& m) {
+  RecordsState& r = m.records;
+  if (r.ext_a.score[1] > r.hiscore_a) r.hiscore_a = r.ext_a.score[1];
+  if (r.ext_b.score[1] > r.hiscore_b) r.hiscore_b = r.ext_b.score[1];
 }
 
 void zero_hiscores(Machine& m) {

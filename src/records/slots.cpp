@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "core/joystick_pause.h"
 #include "core/machine.h"
 #include "core/text.h"
 #include "display/display.h"
 #include "engine/engine.h"
-#include "input/joystick_pause.h"
 #include "records/records.h"
 #include "records/slot_record.h"
 #include "records/stamp.h"
@@ -45,12 +45,6 @@ bool game_can_be_stored(Machine& m) {
   }
   const Scene& s = m.scene;
   return !s.muerto[1].visible && !s.muerto[3].visible && !s.muerto[5].visible;
-}
-
-SlotFields current_fields(const Machine& m) {
-  const EngineState& e = m.engine;
-  return SlotFields{e.game_mode, e.score,    e.lives,      e.step_ms,
-                    e.accel_ms,  e.accel_on, e.spawn_hold, e.score_rolled};
 }
 
 std::string slot_line(int n, const std::string& record) {
@@ -136,7 +130,7 @@ void save_state(Machine& m) {
   if (!choose_slot(m, "SAVE Game")) return;
   RecordsState& r = m.records;
   const int n = r.slot_answer[0] - '0';
-  r.slot_record[0] = encode_slot(current_fields(m));
+  r.slot_record[0] = encode_slot(engine_snapshot(m));
   r.slot_stamp[0] = slot_stamp(r.slot_record[0]);
   // Stamp and record go together: a failed write leaves the old slot whole.
   const std::array writes{
@@ -159,32 +153,8 @@ void load_state(Machine& m) {
          "records)",
          MsgIcon::information);
   do_blanc(m);
-  EngineState& e = m.engine;
-  const SlotFields f = m.records.slot_fields;
   m.records.restored_game = 1;
-  e.jumpers_out = 0;
-  e.spawn_hold = f.spawn_hold;
-  e.score_rolled = f.score_rolled;
-  e.step_ms = f.step_ms;
-  e.accel_ms = f.accel_ms;
-  e.accel_on = f.accel_on;
-  e.tipo_state.clear();
-  e.game_mode = f.game_mode;
-  Scene& s = m.scene;
-  s.sgame[f.game_mode == 1 ? 1 : 2].show();
-  e.lives = f.lives;
-  if (e.lives < 3) s.miss.show();
-  if (e.lives == 2 || e.lives == 1) s.angel[1].show();
-  if (e.lives == 1) s.angel[2].show();
-  if (e.lives == 0) {
-    // A game stored with no life left ends at once, through the usual last miss.
-    e.lives = 1;
-    do_miss(m);
-  }
-  e.score = f.score - 1;
-  add_point(m);
-  e.cami_pos = 1;
-  mueve_cami(m);
+  engine_restore(m, m.records.slot_fields);
 }
 
 }  // namespace vz

@@ -9,14 +9,13 @@ struct Machine;
 
 // The load handler of the main window: returns with the device ready or ends the program.
 void form_load(Machine& m);
+// The settings read at start-up, in their order; the brightness read is applied.
+void load_settings(Machine& m);
 void check_screen(Machine& m);
 void check_files(Machine& m);
 void box_Click(Machine& m);  // the start click
 void ver_firstrun(Machine& m);
 void salir(Machine& m);
-// A close request from the window manager (the title bar's box, Alt+F4, the task
-// bar): the exit question, whatever runs or is open at the time.
-void form_QueryUnload(Machine& m);
 
 // The credit texts. Each passes an integrity check first: an altered credit ends
 // the program with a message.

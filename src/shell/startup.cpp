@@ -5,8 +5,6 @@
 #include "core/machine.h"
 #include "core/text.h"
 #include "display/display.h"
-#include "display/views.h"
-#include "engine/engine.h"
 #include "input/input.h"
 #include "records/records.h"
 #include "shell/settings.h"
@@ -77,17 +75,8 @@ void form_load(Machine& m) {
   m.display.chrome.outer_height = outer.height;
   sh.window_height = outer.height;
 
-  SettingsStore& store = m.host.settings();
-  m.records.ext_hiscores = read_int(store, keys::ext_hiscore);
-  m.display.chrome.mnu_score.checked = m.records.ext_hiscores == 1;
-  load_hiscores(m);
   bind_timers(m);
-  get_controlsdef(m);
-  m.clock.alarm_on = read_int(store, keys::alarm_active);
-  m.clock.alarm_hour = read_int(store, keys::alarm_hora);
-  m.clock.alarm_minute = read_int(store, keys::alarm_minuto);
-  m.display.brightness = read_int(store, keys::brightness) == 1 ? 0 : 1;
-  sol_Click(m);
+  load_settings(m);
 
   m.sound.sound_on = 1;
   sh.device_started = 0;
@@ -111,6 +100,19 @@ void form_load(Machine& m) {
   m.engine.cami_pos = 2;
   mueve_cami(m);
   ver_bombero(m);
+}
+
+void load_settings(Machine& m) {
+  SettingsStore& store = m.host.settings();
+  m.records.ext_hiscores = read_int(store, keys::ext_hiscore);
+  m.display.chrome.mnu_score.checked = m.records.ext_hiscores == 1;
+  load_hiscores(m);
+  get_controlsdef(m);
+  m.clock.alarm_on = read_int(store, keys::alarm_active);
+  m.clock.alarm_hour = read_int(store, keys::alarm_hora);
+  m.clock.alarm_minute = read_int(store, keys::alarm_minuto);
+  m.display.brightness = read_int(store, keys::brightness) == 1 ? 0 : 1;
+  sol_Click(m);
 }
 
 void check_screen(Machine& m) {
@@ -187,14 +189,6 @@ void salir(Machine& m) {
       msgbox(m, "Are you sure?", MsgIcon::question, MsgButtons::yes_no, MsgResult::yes, "exit");
   m.shell.exit_asked = 0;
   if (answer == MsgResult::yes) m.host.quit(EXIT_SUCCESS);
-}
-
-void form_QueryUnload(Machine& m) {
-  if (m.shell.exit_asked == 1) return;
-  // A dialog the request came over is still open afterwards.
-  const int menu_was_open = m.display.menu_open;
-  Command1_Click(m);
-  m.display.menu_open = menu_was_open;
 }
 
 }  // namespace vz

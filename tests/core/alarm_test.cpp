@@ -8,6 +8,7 @@
 
 #include "clock/clock.h"
 #include "display/display.h"
+#include "engine/engine.h"
 #include "shell/shell.h"
 #include "tests/core/clock_fixture.h"
 

@@ -120,6 +120,18 @@ TEST_F(LoopTest, IdleCyclesLetSomebodyNewCome) {
   EXPECT_EQ(m.engine.jumpers_out, 1);
 }
 
+TEST_F(LoopTest, StepTickMarksAStepEvenWhenSilent) {
+  boot();
+  host.at(1000, [&] {
+    m.clock.acl_state = 1;
+    m.engine.jumper_moved = 0;
+    step_tick(m);
+  });
+  host.run_until(1100);
+  EXPECT_EQ(m.engine.jumper_moved, 1);
+  EXPECT_TRUE(host.sounds.empty());
+}
+
 struct LastLife {
   int place;        // stretcher position where he falls
   int catch_point;  // path position he hangs at
@@ -172,6 +184,24 @@ TEST_F(LoopTest, GameEndedDuringAPauseStopsBeforeTheNextPhase) {
   host.run_until(phase_at(3, 1));
   EXPECT_DOUBLE_EQ(loop_returned_at, phase_at(1, 2));
   EXPECT_EQ(lit_tipos(), (std::vector<int>{8, 15}));
+}
+
+// ACL in the pause before new people are asked for: nobody comes to a window, so a
+// game started right after it (the press queued behind ACL's waits) begins with
+// empty windows.
+TEST_F(LoopTest, GameEndedBeforeNewcomersAsksForNone) {
+  start_game(1);
+  const double pause_start = phase_at(1, 1) - 200;
+  click(pause_start + 100, DeviceButton::acl);
+  press(pause_start + 150, DeviceButton::game_a);
+  host.run_until(pause_start + 1000);
+  EXPECT_EQ(m.engine.tipo_state[-1], 0);
+  EXPECT_EQ(m.engine.jumpers_out, 0);
+  EXPECT_FALSE(m.scene.tip_bal[1].visible);
+  release(pause_start + 1100, DeviceButton::game_a);
+  host.run_until(pause_start + 1200);
+  EXPECT_EQ(m.engine.game_mode, 1);
+  EXPECT_FALSE(m.scene.tip_bal[1].visible) << "a window lit with nobody in it";
 }
 
 // A pace raised during a pause (the speed key, or a hundred scored in it) lengthens

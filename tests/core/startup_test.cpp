@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "display/views.h"
+#include "dialogs/bar.h"
 #include "shell/shell.h"
 #include "tests/support/machine_fixture.h"
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "dialogs/bar.h"
 #include "dialogs/menu.h"
+#include "display/display.h"
 #include "display/views.h"
 #include "engine/engine.h"
 #include "tests/support/machine_fixture.h"

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "posix/files.h"
 
@@ -103,11 +104,28 @@ void VirtualHost::hand_to_machine() {
 }
 
 void VirtualHost::park() {
+  if (inline_) throw Stuck{};
   std::unique_lock lk(mu_);
   machine_turn_ = false;
   cv_.notify_all();
   cv_.wait(lk, [&] { return machine_turn_; });
   if (stopping_) throw Stop{};
+}
+
+bool VirtualHost::run_inline(const std::function<void()>& fn) {
+  inline_ = true;
+  deadline_ = std::numeric_limits<double>::infinity();
+  bool returned = false;
+  try {
+    fn();
+    returned = true;
+  } catch (const Ended&) {
+    ended_ = true;
+  } catch (const Stuck&) {
+  }
+  inline_ = false;
+  deadline_ = now_;
+  return returned;
 }
 
 void VirtualHost::run_until(double t_ms) {
@@ -198,6 +216,7 @@ void VirtualHost::run_next() {
 }
 
 void VirtualHost::after_event() {
+  if (on_frame) on_frame();
   if (stop_when_ && stop_when_()) {
     stop_when_ = nullptr;
     park();
@@ -223,6 +242,7 @@ void VirtualHost::advance(double until, bool events) {
 }
 
 void VirtualHost::do_events() {
+  if (on_frame) on_frame();
   double next = 0;
   while (next_due(&next) && next <= now_) run_next();
 }
@@ -237,10 +257,12 @@ void VirtualHost::wait_for_event() {
 }
 
 void VirtualHost::wait_with_events(double ms) {
+  if (on_frame) on_frame();
   advance(now_ + ms + wait_overshoot_ms, true);
 }
 
 void VirtualHost::wait_quiet(double ms) {
+  if (on_frame) on_frame();
   advance(now_ + ms + wait_overshoot_ms, false);
 }
 
@@ -347,6 +369,7 @@ MsgResult VirtualHost::message_box(const MessageBox& box) {
     if (a.delay_ms > 0) wait_with_events(a.delay_ms);
     return a.result;
   }
+  if (message_responder) return message_responder(box);
   if (!lenient_messages_) ADD_FAILURE() << "unexpected message box: " << box.text;
   return box.default_button;
 }
@@ -360,6 +383,7 @@ std::string VirtualHost::input_box(const std::string& prompt, const std::string&
     if (a.delay_ms > 0) wait_with_events(a.delay_ms);
     return a.input;
   }
+  if (input_responder) return input_responder(prompt);
   ADD_FAILURE() << "unexpected input box '" << title << "': " << prompt << " [" << preset << "]";
   return {};
 }
@@ -371,6 +395,7 @@ void VirtualHost::show_dialog(Dialog dialog) {
 
 MenuItem VirtualHost::popup_menu(const std::vector<MenuLine>& lines, int x, int y) {
   popups.push_back(Popup{lines, x, y});
+  if (menu_choices_.empty() && menu_responder) return menu_responder(lines);
   if (menu_choices_.empty()) {
     ADD_FAILURE() << "unexpected pop-up menu at " << x << "," << y;
     return MenuItem::none;

@@ -72,6 +72,11 @@ class VirtualHost : public Host {
   // Runs until `cond` holds after an event (checked on the machine thread), or
   // until limit_ms. True when the condition was met.
   bool run_until(std::function<bool()> cond, double limit_ms);
+  // Runs fn on the calling thread, with no turn-taking: its waits pass without a
+  // stop, as if the test let the machine run for as long as the call takes (no
+  // thread, so fuzz targets can run many machines quickly). False when the program
+  // ended itself or the call waited for an event that nothing would bring.
+  bool run_inline(const std::function<void()>& fn);
   double now() const { return now_; }
   bool ended() const { return ended_; }  // the program ended itself (quit)
   int exit_status() const { return exit_status_; }
@@ -85,6 +90,11 @@ class VirtualHost : public Host {
   void choose_menu(MenuItem item) { menu_choices_.push_back(item); }
   // Answer every unscripted message box with its default button instead of failing.
   void accept_unexpected_messages(bool on) { lenient_messages_ = on; }
+  // Answers for whatever the script does not answer, for runs driven by random input
+  // (they run on the machine thread, in place of the user at the dialog).
+  std::function<MsgResult(const MessageBox&)> message_responder;
+  std::function<std::string(const std::string& prompt)> input_responder;
+  std::function<MenuItem(const std::vector<MenuLine>&)> menu_responder;
 
   // --- Logs -----------------------------------------------------------------
   struct SoundPlay {
@@ -107,6 +117,9 @@ class VirtualHost : public Host {
   std::function<void(Dialog)> on_dialog;
   int repaints = 0;
   std::function<void()> on_repaint;  // runs on the machine thread at every repaint_now
+  // Runs on the machine thread wherever the real program could paint the screen: at
+  // every wait, every processing of events and after every event.
+  std::function<void()> on_frame;
 
   // --- Host ---------------------------------------------------------------
   double monotonic_ms() override { return now_; }
@@ -168,6 +181,7 @@ class VirtualHost : public Host {
   };
   struct Stop {};   // unwinds the machine thread when the test ends
   struct Ended {};  // unwinds it when the program quits
+  struct Stuck {};  // unwinds an inline run that waits for an event forever
 
   // Machine thread.
   bool next_due(double* t) const;
@@ -215,6 +229,7 @@ class VirtualHost : public Host {
   bool stopping_ = false;
   bool finished_ = false;
   bool ended_ = false;
+  bool inline_ = false;
   int exit_status_ = -1;
   double deadline_ = 0;
   std::function<bool()> stop_when_;

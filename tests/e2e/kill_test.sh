@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# The real program killed with SIGKILL at random moments while it writes its settings:
+# brightness toggles, a slot save, a name entered for a high score. After each kill
+# the file reads back with either the old or the new values, and no temporary file
+# is left beside it. VZ_KILLS sets the number of kills (30 by default; ./dev soak
+# runs 1,000), VZ_KILL_SEED the random seed (printed, so a run can be repeated).
+source "$(dirname "$0")/lib.sh"
+build=$1
+kills=${VZ_KILLS:-30}
+seed=${VZ_KILL_SEED:-$$}
+RANDOM=$seed
+echo "seed $seed (VZ_KILL_SEED=$seed repeats the run)"
+e2e_start_x
+file=$(e2e_settings_file)
+dir=$(dirname "$file")
+
+# A store of some size, so that each write takes a while: a table, three slots and
+# many sections the program does not know, which every write must keep as they are.
+{
+  printf '[General]\nViewed=210\n\n[Setup]\nBrightness=0\n\n[HiScores]\nGameA=0\nGameB=0\n\n'
+  for t in A B; do
+    printf '[Extended_HiScores_%s]\n' $t
+    for r in 1 2 3 4 5; do printf 'Score%s=0\nName%s=...\nStamp%s=0\n' $r $r $r; done
+    printf '\n'
+  done
+  printf '[State]\n'
+  for n in 1 2 3; do printf 'Stamp%s=\nSlot_%s=\n' $n $n; done
+  printf '\n'
+  for s in $(seq 400); do
+    printf '[Filler%s]\n' "$s"
+    for k in $(seq 20); do printf 'key%s=value %s of section %s, kept as it is\n' "$k" "$k" "$s"; done
+    printf '\n'
+  done
+} >"$file"
+filler_sum() { sed -n '/^\[Filler/,$p' "$file" | md5sum; }
+filler=$(filler_sum)
+
+# e2e_wait_title TITLE: the id of a visible window of the program, other than the
+# main window, with that title (empty after 20 s).
+e2e_wait_title() {
+  for _ in $(seq 200); do
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+      [ "$id" != "$E2E_WID" ] && echo "$id" && return 0
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# press KEYS...: keys to the main window.
+press() {
+  xdotool windowfocus --sync "$E2E_WID" 2>/dev/null
+  xdotool key "$@" 2>/dev/null
+}
+
+# answer TITLE KEYS...: types into the dialog with that title; returns once it closed
+# (or at once with DONT_WAIT set: the dialog may close as the program is killed).
+answer() {
+  local title=$1 id
+  shift
+  id=$(e2e_wait_title "$title") || e2e_fail "no dialog \"$title\""
+  xdotool windowfocus --sync "$id" 2>/dev/null
+  for k in "$@"; do
+    case $k in
+      text:*) xdotool type "${k#text:}" ;;
+      *) xdotool key "$k" 2>/dev/null ;;
+    esac
+  done
+  [ -n "${DONT_WAIT:-}" ] && return
+  for _ in $(seq 100); do
+    xwininfo -id "$id" 2>/dev/null | grep -q IsViewable || return 0
+    sleep 0.05
+  done
+  e2e_fail "dialog \"$title\" stayed open"
+}
+
+dump() { "$build/tests/vz_store_dump" "$file"; }
+
+# kill_within MS: SIGKILL at a random moment of the next MS milliseconds.
+kill_within() {
+  local us=$((RANDOM * 32768 + RANDOM))
+  sleep "$(printf '0.%06d' $((us % ($1 * 1000))))"
+  kill -KILL "$E2E_APP_PID" 2>/dev/null
+  wait "$E2E_APP_PID" 2>/dev/null
+  E2E_APP_PID=
+}
+
+# same_except PATTERN: the file's keys equal those before the write, except the
+# keys that match PATTERN.
+same_except() {
+  diff <(grep -Ev "$1" <<<"$before") <(grep -Ev "$1" <<<"$after") >"$E2E_TMP/diff"
+}
+
+kinds=(brightness slot name)
+count=(0 0 0)
+for i in $(seq "$kills"); do
+  k=$((RANDOM % 3))
+  kind=${kinds[$k]}
+  count[$k]=$((count[k] + 1))
+  case $kind in
+    brightness)
+      e2e_start "$build"
+      read -r x y _ _ < <(e2e_geometry)
+      before=$(dump)
+      # The bar's brightness button, clicked again and again.
+      xdotool mousemove $((x + 377)) $((y + 310)) click --repeat 40 --delay 15 1 &
+      clicker=$!
+      kill_within 600
+      kill "$clicker" 2>/dev/null
+      wait "$clicker" 2>/dev/null
+      after=$(dump)
+      same_except '^\[Setup\] Brightness=' || e2e_fail "kill $i ($kind): other keys changed: $(cat "$E2E_TMP/diff")"
+      grep -Eq '^\[Setup\] Brightness=[01]$' <<<"$after" || e2e_fail "kill $i ($kind): brightness lost"
+      ;;
+    slot)
+      e2e_start "$build"
+      press 1
+      sleep 0.5
+      before=$(dump)
+      press F11
+      DONT_WAIT=1 answer "SAVE Game" 2 Return
+      kill_within 80
+      after=$(dump)
+      same_except '^(\[State\] (Slot_|Stamp)2=|stamps State 2 )' ||
+        e2e_fail "kill $i ($kind): other keys changed: $(cat "$E2E_TMP/diff")"
+      if ! same_except '^$'; then
+        grep -q '^stamps State 2 ok$' <<<"$after" || e2e_fail "kill $i ($kind): slot 2 torn"
+      fi
+      ;;
+    name)
+      e2e_start "$build" /CHEAT_BAS
+      # Game A with the bearers away from the first catch point, one life left and a
+      # score above every earlier one: the first jumper falls and the score takes rank 1.
+      score=$((10 + i))
+      press 1
+      sleep 0.2
+      press p z
+      answer "Velmora-Zolt Simulator" text:1 Return
+      press x
+      answer "Velmora-Zolt Simulator" text:$score Return
+      answer "New high score!" ctrl+a text:kil Return
+      e2e_wait_title "Name confirmation:" >/dev/null || e2e_fail "no name confirmation"
+      before=$(dump)
+      DONT_WAIT=1 answer "Name confirmation:" alt+y
+      kill_within 80
+      after=$(dump)
+      same_except '^(\[Extended_HiScores_A\]|stamps Extended_HiScores_A )' ||
+        e2e_fail "kill $i ($kind): other keys changed: $(cat "$E2E_TMP/diff")"
+      grep -q '^stamps Extended_HiScores_A ok$' <<<"$after" || e2e_fail "kill $i ($kind): table A torn"
+      if ! same_except '^$'; then
+        grep -q '^\[Extended_HiScores_A\] Name1=KIL$' <<<"$after" &&
+          grep -q "^\\[Extended_HiScores_A\\] Score1=$score\$" <<<"$after" ||
+          e2e_fail "kill $i ($kind): table A holds neither the old nor the new entry"
+      fi
+      ;;
+  esac
+  [ "$(filler_sum)" = "$filler" ] || e2e_fail "kill $i ($kind): the other sections changed"
+  left=$(find "$dir" -mindepth 1 ! -name "$(basename "$file")")
+  [ -z "$left" ] || e2e_fail "kill $i ($kind): left behind: $left"
+done
+echo "PASS: $kills kills (brightness ${count[0]}, slot save ${count[1]}, name ${count[2]}):" \
+  "the file always held the old or the new values, no temporary file was left"
