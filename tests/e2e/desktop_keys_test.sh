@@ -63,10 +63,22 @@ same_digits() {
   [ "$(e2e_changed_pixels "$1" "$2" "$dx" "$dy" "$dw" "$dh")" -eq 0 ]
 }
 
-# hold KEYSYM SECONDS
-hold() {
-  xdotool keydown "$1"
-  sleep "$2"
+# step KEYSYM SECONDS: holds the key that long and prints where the bearers are
+# while it is still down. A press while a miss's sound plays does nothing, so a
+# press that moved nothing is tried again.
+step() {
+  local from at
+  from=$(stretcher_at)
+  for _ in 1 2 3; do
+    xdotool keydown "$1"
+    sleep "$2"
+    at=$(stretcher_at)
+    xdotool keyup "$1"
+    [ "$at" != "$from" ] && break
+    echo "note: $1 moved nothing (a miss playing?), pressing again" >&2
+    sleep 1
+  done
+  echo "$at"
 }
 
 for rate in default "200 50"; do
@@ -88,11 +100,9 @@ for rate in default "200 50"; do
     # The stretcher steps once for a held key, whichever way it is held.
     at=$(stretcher_at)
     [ "$at" = 1 ] || e2e_fail "rate $rate: the game starts with the bearers at $at"
-    for step in "p 2" "Right 3" "q 2" "Left 1"; do
-      read -r key want <<<"$step"
-      hold "$key" 1.5
-      at=$(stretcher_at)
-      xdotool keyup "$key"
+    for move in "p 2" "Right 3" "q 2" "Left 1"; do
+      read -r key want <<<"$move"
+      at=$(step "$key" 1.5)
       [ "$at" = "$want" ] || e2e_fail "rate $rate: holding $key put the bearers at $at, not $want"
     done
   done
@@ -126,10 +136,8 @@ for row in "us 1 exclam" "fr ampersand 1" "de 1 exclam"; do
   at=$(stretcher_at)
   xdotool key a
   [ "$(stretcher_at)" = "$at" ] || e2e_fail "$layout: A moved the bearers"
-  xdotool key p
-  [ "$(stretcher_at)" = 2 ] || e2e_fail "$layout: P did not move the bearers"
-  xdotool key q
-  [ "$(stretcher_at)" = 1 ] || e2e_fail "$layout: Q did not move the bearers"
+  [ "$(step p 0.1)" = 2 ] || e2e_fail "$layout: P did not move the bearers"
+  [ "$(step q 0.1)" = 1 ] || e2e_fail "$layout: Q did not move the bearers"
   echo "ok: $layout"
 done
 
