@@ -54,12 +54,14 @@ press() {
 }
 
 # open_dialog TITLE KEYS...: presses KEYS in the main window until a dialog with that
-# title opens. On a loaded machine a key is lost now and then: three tries, each
-# closing whatever other dialog opened instead.
+# title opens. On a loaded machine a key or the start click is lost now and then:
+# three tries, each closing whatever other dialog opened instead and clicking the
+# start picture's place again (on the started device that click does nothing).
 open_dialog() {
-  local title=$1 id
+  local title=$1 id try
   shift
-  for _ in 1 2 3; do
+  for try in 1 2 3; do
+    [ "$try" = 1 ] || e2e_click 200 100
     press "$@"
     e2e_wait_title "$title" 8 >/dev/null && return 0
     for id in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null); do
