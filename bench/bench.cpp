@@ -17,8 +17,10 @@
 #include <cstdio>
 #include <ctime>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -26,9 +28,10 @@
 #include <vector>
 
 #include "core/machine.h"
+#include "first_frame.h"
 #include "input/input.h"
 #include "input/mouse.h"
-#include "platform/clock.h"
+#include "posix/clock.h"
 #include "platform/program.h"
 #include "platform/qt_host.h"
 #include "shell/shell.h"
@@ -37,22 +40,7 @@ namespace {
 
 using vz::monotonic_now_ms;
 
-double boot_clock_ms() {
-  timespec ts{};
-  clock_gettime(CLOCK_BOOTTIME, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-// The process's start on the boot clock, from /proc/self/stat (clock-tick resolution).
-double process_start_ms() {
-  std::ifstream in("/proc/self/stat");
-  std::string line;
-  std::getline(in, line);
-  std::istringstream rest(line.substr(line.rfind(')') + 2));
-  std::string field;
-  for (int i = 3; i <= 22; ++i) rest >> field;  // field 22: starttime
-  return std::stod(field) * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
+constexpr double kClockTicks = 1000.0 / 988;  // the clock timer's own ticks a second
 
 double cpu_ms(int who) {
   rusage u{};
@@ -67,6 +55,65 @@ struct Span {
   double wall0 = monotonic_now_ms();
   double cpu() const { return cpu_ms(RUSAGE_SELF) - cpu0; }
   double wall() const { return monotonic_now_ms() - wall0; }
+};
+
+// Each thread's voluntary context switches: how often it went to sleep, and so
+// was woken, whatever the machine's load.
+std::map<int, std::pair<std::string, long>> thread_sleeps() {
+  std::map<int, std::pair<std::string, long>> out;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream status(task.path() / "status");
+    std::string key, name;
+    long sleeps = 0;
+    for (std::string line; std::getline(status, line);) {
+      std::istringstream in(line);
+      in >> key;
+      if (key == "Name:") std::getline(in >> std::ws, name);
+      if (key == "voluntary_ctxt_switches:") in >> sleeps;
+    }
+    out[std::stoi(task.path().filename().string())] = {name, sleeps};
+  }
+  return out;
+}
+
+// Wake-ups per second over a stretch: the main thread's, and every other thread's
+// that woke at all.
+struct Wakes {
+  double main = 0, others = 0;
+  std::string who;  // the other threads that woke, by name
+};
+
+struct WakeSpan {
+  std::map<int, std::pair<std::string, long>> before = thread_sleeps();
+  double wall0 = monotonic_now_ms();
+
+  Wakes result() const {
+    const auto after = thread_sleeps();
+    const double seconds = (monotonic_now_ms() - wall0) / 1000;
+    Wakes w;
+    for (const auto& [tid, now] : after) {
+      const auto was = before.find(tid);
+      const double rate =
+          static_cast<double>(now.second - (was == before.end() ? 0 : was->second.second)) /
+          seconds;
+      if (tid == getpid()) {
+        w.main = rate;
+      } else if (rate > 0) {
+        w.others += rate;
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%s%s %.2f/s", w.who.empty() ? "" : ", ", now.first.c_str(),
+                      rate);
+        w.who += buf;
+      }
+    }
+    // A thread that ended meanwhile woke at least to end.
+    for (const auto& [tid, was] : before) {
+      if (after.contains(tid)) continue;
+      w.others += 1 / seconds;
+      w.who += (w.who.empty() ? "" : ", ") + was.first + " ended";
+    }
+    return w;
+  }
 };
 
 double percent(double cpu, double wall) {
@@ -99,25 +146,6 @@ void run_events(double ms) {
 void run_events_until(const std::function<bool()>& done) {
   while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
-
-// Notes when the main window's first frame has been painted.
-class FirstFrame : public QObject {
- public:
-  double at_ms = -1;  // boot clock
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint && !seen_) {
-      seen_ = true;
-      // The window paints before its children: stamp once the whole frame is out.
-      QTimer::singleShot(0, this, [this] { at_ms = boot_clock_ms(); });
-    }
-    return false;
-  }
-
- private:
-  bool seen_ = false;
-};
 
 // Sleeps the lengths of the game's pauses with a plain absolute clock_nanosleep
 // on a thread of its own, while the game runs, for comparison.
@@ -198,10 +226,13 @@ int place_needed(const vz::EngineState& e) {
 }
 
 struct Results {
-  double first_frame_ms = 0;       // from /proc/self/stat's start
-  double first_frame_main_ms = 0;  // from the top of main
+  // Medians over rounds of starting the program and the minimal window, from run.sh.
+  double first_frame_ms = -1, anchor_ms = -1;
+  int first_frame_rounds = 0;
   double clock_cpu = 0;
+  Wakes clock_wakes;
   double joystick_cpu = 0;
+  Wakes joystick_wakes;
   bool joystick_seen = false;
   double poll_us = 0;  // one poll's own work
   double bare_precise_cpu = 0, bare_coarse_cpu = 0, bare_thread_cpu = 0;
@@ -215,13 +246,10 @@ struct Results {
 
 class Bench {
  public:
-  Bench(vz::Machine& m, vz::QtHost& host, double seconds) : m_(m), host_(host), s_(seconds) {}
+  Bench(vz::Machine& m, vz::QtHost& host, double seconds, Results given)
+      : m_(m), host_(host), s_(seconds), r_(given) {}
 
-  void run(const FirstFrame& frame, double process_start, double main_entered) {
-    run_events_until([&] { return frame.at_ms >= 0; });
-    r_.first_frame_ms = frame.at_ms - process_start;
-    r_.first_frame_main_ms = frame.at_ms - main_entered;
-
+  void run() {
     vz::box_Click(m_);
     host_.sync_view();
     run_events(1000);
@@ -237,9 +265,13 @@ class Bench {
 
  private:
   void clock_mode() {
+    // Audio closes a few seconds after start-up: the stretch starts after that.
+    run_events(4000);
     const Span span;
+    const WakeSpan wakes;
     run_events(s_ * 1000);
     r_.clock_cpu = percent(span.cpu(), span.wall());
+    r_.clock_wakes = wakes.result();
   }
 
   void clock_mode_with_joystick() {
@@ -259,8 +291,10 @@ class Bench {
     run_events(1000);
     poll_work();
     const Span span;
+    const WakeSpan wakes;
     run_events(s_ * 1000);
     r_.joystick_cpu = percent(span.cpu(), span.wall());
+    r_.joystick_wakes = wakes.result();
     host_.enable_timer(vz::TimerId::t_joy, false);
     m_.input.use_joystick = 0;
     if (device) {
@@ -425,8 +459,21 @@ class Bench {
         "Waking every 1 ms with nothing to do: QTimer %.2f %% (precise), %.2f %% (coarse), "
         "plain thread %.2f %% of a core; one poll's own work %.1f us.\n",
         r.bare_precise_cpu, r.bare_coarse_cpu, r.bare_thread_cpu, r.poll_us);
-    std::printf("First frame: %.1f ms after the process started, %.1f ms after main().\n\n",
-                r.first_frame_ms, r.first_frame_main_ms);
+    std::printf(
+        "Clock mode, wake-ups a second: main thread %.2f (the clock ticks %.2f); others "
+        "%.2f%s%s%s.\n",
+        r.clock_wakes.main, kClockTicks, r.clock_wakes.others,
+        r.clock_wakes.who.empty() ? "" : " (", r.clock_wakes.who.c_str(),
+        r.clock_wakes.who.empty() ? "" : ")");
+    std::printf(
+        "Joystick poll on, at rest, wake-ups a second: main thread %.2f; others %.2f%s%s%s.\n",
+        r.joystick_wakes.main, r.joystick_wakes.others, r.joystick_wakes.who.empty() ? "" : " (",
+        r.joystick_wakes.who.c_str(), r.joystick_wakes.who.empty() ? "" : ")");
+    if (r.first_frame_rounds > 0) {
+      std::printf("First frame, median of %d starts each: %.1f ms; minimal Qt window %.1f ms.\n",
+                  r.first_frame_rounds, r.first_frame_ms, r.anchor_ms);
+    }
+    std::printf("\n");
     std::printf("| Measure | Value | Target | |\n|---|---|---|---|\n");
     line("Game pause overshoot, median", fmt("%.2f ms", r.pauses.median), "<= 0.3 ms",
          verdict(r.pauses.median <= 0.3));
@@ -439,13 +486,22 @@ class Bench {
          verdict(r.play_cpu <= 2));
     line("CPU if the pauses were a busy wait", fmt("%.0f %% of a core", r.spin_cpu_over_play), "",
          "");
-    line("CPU in clock mode", fmt("%.2f %% of a core", r.clock_cpu), "<= 0.5 %",
-         verdict(r.clock_cpu <= 0.5));
-    line("CPU in clock mode, joystick poll on (1 ms in use, 16 ms at rest)",
+    line("CPU in clock mode", fmt("%.2f %% of a core", r.clock_cpu), "<= 0.2 %",
+         verdict(r.clock_cpu <= 0.2));
+    line("Main thread wake-ups in clock mode, beyond the clock's ticks",
+         fmt("%.2f /s", r.clock_wakes.main - kClockTicks), "<= 2 /s",
+         verdict(r.clock_wakes.main - kClockTicks <= 2));
+    line("Other threads' wake-ups in clock mode", fmt("%.2f /s", r.clock_wakes.others), "0",
+         verdict(r.clock_wakes.others == 0));
+    line("CPU in clock mode, joystick poll on, stick at rest",
          fmt("%.2f %% of a core", r.joystick_cpu) + (r.joystick_seen ? "" : " (device NOT read)"),
-         "<= 1 %", verdict(r.joystick_cpu <= 1 && r.joystick_seen));
-    line("First frame after process start", fmt("%.0f ms", r.first_frame_ms), "<= 150 ms",
-         verdict(r.first_frame_ms <= 150));
+         "<= 0.6 %", verdict(r.joystick_cpu <= 0.6 && r.joystick_seen));
+    if (r.first_frame_rounds > 0) {
+      line("First frame after process start",
+           fmt("%.0f ms", r.first_frame_ms) + fmt(" (minimal Qt window %.0f ms", r.anchor_ms) +
+               fmt(", ratio %.2f)", r.first_frame_ms / r.anchor_ms),
+           "<= 2.5 x minimal Qt window", verdict(r.first_frame_ms <= 2.5 * r.anchor_ms));
+    }
     line("Peak RSS", fmt("%.1f MB", r.peak_rss_kb / 1024.0), "<= 60 MB",
          verdict(r.peak_rss_kb <= 60 * 1024));
     std::fflush(stdout);
@@ -459,25 +515,42 @@ class Bench {
 
 }  // namespace
 
+// vz_bench --first-frame: starts as the program does and prints the milliseconds
+// from the process's start to its first frame.
+// vz_bench [--seconds N] [--first-frame-ms MS --anchor-ms MS --rounds N]: the long run;
+// run.sh passes the medians of its first-frame rounds for the report.
 int main(int argc, char** argv) {
-  const double main_entered = boot_clock_ms();
-  const double process_start = process_start_ms();
+  const double started = vz::bench::process_start_ms();
   double seconds = 60;
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::string(argv[i]) == "--seconds") seconds = std::stod(argv[i + 1]);
+  bool first_frame_only = false;
+  Results given;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--first-frame") first_frame_only = true;
+    const auto value = [&] { return i + 1 < argc ? std::stod(argv[++i]) : 0.0; };
+    if (arg == "--seconds") seconds = value();
+    if (arg == "--first-frame-ms") given.first_frame_ms = value();
+    if (arg == "--anchor-ms") given.anchor_ms = value();
+    if (arg == "--rounds") given.first_frame_rounds = static_cast<int>(value());
   }
 
   // Built as the program itself is.
+  vz::Program::prepare_toolkit();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(vz::kTitle));
   vz::Program program(QStringList{QApplication::applicationFilePath()});
-  FirstFrame frame;
+  vz::bench::FirstFrame frame;
   program.window().installEventFilter(&frame);
   program.start();
+  run_events_until([&] { return frame.at_ms >= 0; });
+  if (first_frame_only) {
+    std::printf("%.1f\n", frame.at_ms - started);
+    return 0;
+  }
 
-  Bench bench(program.machine(), program.host(), seconds);
+  Bench bench(program.machine(), program.host(), seconds, given);
   QTimer::singleShot(0, [&] {
-    bench.run(frame, process_start, main_entered);
+    bench.run();
     QCoreApplication::exit(0);
   });
   return QApplication::exec();

@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
 # Runs the benchmark program on a private Xvfb at 16-bit depth, with settings of
-# its own (the first-run notice already seen).
-#   bench/run.sh BUILD_DIR [--seconds N]    N: length of each measured stretch (60)
+# its own (the first-run notice already seen): first the start-up, several times
+# over, beside a minimal Qt window as its anchor; then one long run.
+#   bench/run.sh BUILD_DIR [--seconds N] [--rounds R]
+#     N: length of each measured stretch (60); R: starts of each program (9)
 set -euo pipefail
-build=$(cd "${1:?usage: bench/run.sh BUILD_DIR [--seconds N]}" && pwd)
+build=$(cd "${1:?usage: bench/run.sh BUILD_DIR [--seconds N] [--rounds R]}" && pwd)
 shift
+rounds=9
+args=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --rounds) rounds=$2; shift 2;;
+    *) args+=("$1"); shift;;
+  esac
+done
 
 tmp=$(mktemp -d /tmp/vz-bench.XXXXXX)
 xvfb_pid=
@@ -35,4 +45,28 @@ unset QT_QPA_PLATFORM
 # one gets SDL's dummy device, which behaves the same way.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
-"$build/vz_bench" "$@"
+# Milliseconds from the launch to the first frame; the launcher's clock is passed on.
+first_frame() {
+  local now=$EPOCHREALTIME
+  VZ_LAUNCHED_AT=${now/,/.} "$@"
+}
+
+median() {
+  sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+
+# One start of each first, for the disk cache; then the two in turns, so the
+# machine's load weighs on both alike.
+first_frame "$build/vz_first_paint" >/dev/null
+first_frame "$build/vz_bench" --first-frame >/dev/null
+: >"$tmp/anchor"
+: >"$tmp/program"
+for _ in $(seq "$rounds"); do
+  first_frame "$build/vz_first_paint" >>"$tmp/anchor"
+  first_frame "$build/vz_bench" --first-frame >>"$tmp/program"
+done
+echo "First frames (ms): minimal Qt window $(tr '\n' ' ' <"$tmp/anchor")"
+echo "                   simulator         $(tr '\n' ' ' <"$tmp/program")"
+
+"$build/vz_bench" "${args[@]}" --rounds "$rounds" \
+  --first-frame-ms "$(median <"$tmp/program")" --anchor-ms "$(median <"$tmp/anchor")"

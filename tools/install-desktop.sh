@@ -1,31 +1,97 @@
 #!/usr/bin/env bash
-# Installs the built program directory under the user's data directory, with a
-# desktop entry and the icon, so the simulator shows in the desktop's menu.
+# Installs the built program for the current user, the freedesktop way: the program
+# directory under the user's data directory, a menu entry, the icon in the user's
+# hicolor icon theme and the AppStream metadata. Every file and directory it adds
+# is listed in the program directory, so that --uninstall removes exactly those
+# (and the settings, kept elsewhere, stay).
 # Usage: tools/install-desktop.sh BUILD_DIR
+#        tools/install-desktop.sh --uninstall
 set -euo pipefail
-build=$1
 data=${XDG_DATA_HOME:-$HOME/.local/share}
 dest="$data/velmora-zolt"
-apps="$data/applications"
-mkdir -p "$dest" "$apps"
+manifest="$dest/installed-files"
+entry="$data/applications/velmora-zolt.desktop"
+metainfo="$data/metainfo/org.example.velmora_zolt.metainfo.xml"
+icons="$data/icons/hicolor"
+sizes=(48x48 64x64 128x128 256x256)
+
+uninstall() {
+  if [ ! -f "$manifest" ]; then
+    echo "Nothing to remove: no installation found in $dest" >&2
+    return 0
+  fi
+  local files dirs d
+  mapfile -t files < <(grep '^file ' "$manifest" | cut -d' ' -f2-)
+  mapfile -t dirs < <(grep '^dir ' "$manifest" | cut -d' ' -f2- | sort -r)  # deepest first
+  # The program's scratch file too, should a run have left it behind.
+  rm -f -- "${files[@]}" "$dest/null.tmp" "$manifest"
+  # A directory that holds anything else by now stays.
+  for d in "${dirs[@]}"; do rmdir -- "$d" 2>/dev/null || true; done
+  if [ -d "$dest" ]; then
+    rmdir -- "$dest" 2>/dev/null || echo "Kept $dest: it holds files that were not installed" >&2
+  fi
+  echo "Removed the simulator from $data; its settings and high scores are kept"
+}
+
+if [ "${1:-}" = "--uninstall" ]; then
+  uninstall
+  exit 0
+fi
+build=${1:?usage: tools/install-desktop.sh BUILD_DIR | --uninstall}
+
+# Directories made by an earlier installation stay listed as made by it.
+declare -A made=()
+if [ -f "$manifest" ]; then
+  while IFS= read -r d; do made[$d]=1; done < <(grep '^dir ' "$manifest" | cut -d' ' -f2-)
+fi
+listed=()
+make_dir() {  # mkdir -p that notes every level it makes
+  local d=$1 missing=()
+  while [ ! -d "$d" ]; do
+    missing+=("$d")
+    d=$(dirname "$d")
+  done
+  mkdir -p -- "$1"
+  for d in "${missing[@]}"; do made[$d]=1; done
+}
+put() {  # put MODE SOURCE TARGET
+  make_dir "$(dirname "$3")"
+  install -m "$1" -- "$2" "$3"
+  listed+=("$3")
+}
+
 # The program directory must stay writable: the program checks its data files there.
-install -m 755 "$build/LK-Zolt" "$dest/LK-Zolt"
+put 755 "$build/LK-Zolt" "$dest/LK-Zolt"
 for f in LK-Val4.Dat LK-Vt4.Dat LK-Vb4.Dat LK-Vbf4.Dat LK-Vbl4.Dat LK-Vbp4.Dat Readme.txt \
-  WhatsNew.txt velmora-zolt.png; do
-  install -m 644 "$build/$f" "$dest/$f"
+  WhatsNew.txt; do
+  put 644 "$build/$f" "$dest/$f"
 done
-entry="$apps/velmora-zolt.desktop"
-cat >"$entry" <<DESKTOP
+for size in "${sizes[@]}"; do
+  put 644 "$build/icons/hicolor/$size/apps/velmora-zolt.png" "$icons/$size/apps/velmora-zolt.png"
+done
+put 644 "$build/icons/hicolor/scalable/apps/velmora-zolt.svg" \
+  "$icons/scalable/apps/velmora-zolt.svg"
+put 644 "$build/org.example.velmora_zolt.metainfo.xml" "$metainfo"
+
+make_dir "$(dirname "$entry")"
+cat >"$entry.tmp" <<DESKTOP
 [Desktop Entry]
 Type=Application
 Name=Velmora-Zolt Simulator
 GenericName=LCD handheld game and clock
 Comment=Bounce the jumpers from the burning building into the ambulance
 Exec="$dest/LK-Zolt"
-Icon=$dest/velmora-zolt.png
+Icon=velmora-zolt
 Terminal=false
 Categories=Game;ArcadeGame;
+Keywords=handheld;LCD;clock;alarm;retro;
+StartupWMClass=LK-Zolt
 DESKTOP
-if command -v desktop-file-validate >/dev/null 2>&1; then desktop-file-validate "$entry"; fi
-if command -v update-desktop-database >/dev/null 2>&1; then update-desktop-database -q "$apps" || true; fi
+mv -- "$entry.tmp" "$entry"
+listed+=("$entry")
+
+{
+  for f in "${listed[@]}"; do echo "file $f"; done
+  for d in "${!made[@]}"; do echo "dir $d"; done
+} >"$manifest"
 echo "Installed in $dest; menu entry $entry"

@@ -16,43 +16,6 @@ constexpr double kStepSpacingMs = 190;
 constexpr double kSetModeLimitS = 240;
 constexpr double kBellHeldMs = 750;
 
-int draw(Machine& m, int n) {
-  return static_cast<int>(m.host.random() * n);
-}
-
-bool coin(Machine& m) {
-  return draw(m, 2) == 1;
-}
-
-// Path positions first..last hold nobody.
-bool path_empty(const TipoStates& t, int first, int last) {
-  for (int k = first; k <= last; ++k) {
-    if (t[k] != 0) return false;
-  }
-  return true;
-}
-
-void put_on_path(Machine& m, int k) {
-  m.engine.tipo_state[k] = 1;
-  m.scene.tipo[k].show();
-}
-
-void clear_path(Machine& m, int k) {
-  m.engine.tipo_state[k] = 0;
-  m.scene.tipo[k].hide();
-}
-
-// The window slots: -1 upper (tip_bal(1)), -2 lower (tip_bal(2)).
-Sprite& balcony(Machine& m, int slot) {
-  return m.scene.tip_bal[-slot];
-}
-
-void leave_balcony(Machine& m, int slot, int to) {
-  m.engine.tipo_state[slot] = 0;
-  balcony(m, slot).hide();
-  put_on_path(m, to);
-}
-
 void swing_bell(Machine& m, int picture) {
   m.host.do_events();
   m.scene.bombero.pic = m.display.banks.i_bombe[picture];
@@ -63,7 +26,7 @@ void swing_bell(Machine& m, int picture) {
 
 void bot_fino_1_Click(Machine& m) {
   ClockState& c = m.clock;
-  EngineState& e = m.engine;
+  const EngineState& e = m.engine;
   if (e.game_mode != 0 || m.records.recording_game != 0 || c.alarm_ringing != 0 ||
       game_start_under_way(m)) {
     return;
@@ -72,8 +35,7 @@ void bot_fino_1_Click(Machine& m) {
   m.scene.scores.visible = false;
   do_blanc(m);
   light_all_stretchers(m);
-  e.tipo_state.clear();
-  e.jumpers_out = 0;
+  clear_jumpers(m);
   c.alarm_step_ms = 0;
   c.acl_state = 0;
   c.alarm_set_mode = 1;
@@ -87,7 +49,6 @@ void bot_fino_1_Click(Machine& m) {
 
 void al_set(Machine& m, int hm) {
   ClockState& c = m.clock;
-  DisplayState& d = m.display;
   if (m.host.monotonic_ms() - c.alarm_step_ms < kStepSpacingMs) return;
   if (hm == 2) ++c.alarm_minute;
   if (hm == 1) ++c.alarm_hour;
@@ -97,14 +58,13 @@ void al_set(Machine& m, int hm) {
   }
   if (c.alarm_hour > 23) c.alarm_hour = 0;
   int h = c.alarm_hour;
-  d.disp_ampm = "AM";
+  const char* ampm = "AM";
   if (c.alarm_hour > 11) {
-    d.disp_ampm = "PM";
+    ampm = "PM";
     h -= 12;
   }
   if (h < 1 || h > 12) h = 12;
-  d.disp_digits = zero_pad(h, 2) + ":" + zero_pad(c.alarm_minute, 2);
-  show_time(m, d.disp_digits, d.disp_ampm);
+  show_time(m, zero_pad(h, 2) + ":" + zero_pad(c.alarm_minute, 2), ampm);
   if (hm != 0) {
     al_set_addtipo(m);
     al_set_move(m);
@@ -116,64 +76,8 @@ void al_set(Machine& m, int hm) {
   }
 }
 
-void al_set_addtipo(Machine& m) {
-  EngineState& e = m.engine;
-  TipoStates& t = e.tipo_state;
-  m.host.reseed_from_time();
-  int d = 3;
-  if (e.jumpers_out < 1) {
-    e.spawn_hold = 0;
-    e.force_low_slot = 1;
-  } else {
-    d = 1 + draw(m, e.jumpers_out < 2 ? 3 : 7);
-    e.force_low_slot = 0;
-    if (!(draw(m, 6) == 2 && e.jumpers_out < 4)) return;
-  }
-  if (d < 2) d = 2;
-  const bool heads = coin(m);
-  if (t[-2] == 0 && (heads || e.force_low_slot == 1) && (t[-1] == 0 || (d > 4 && t[-1] < 3))) {
-    t[-2] = d;
-    balcony(m, -2).show();
-  } else if (t[-1] == 0 && e.jumpers_out < 3) {
-    t[-1] = 2;
-    balcony(m, -1).show();
-  } else {
-    return;
-  }
-  ++e.jumpers_out;
-}
-
-void al_set_move(Machine& m) {
-  EngineState& e = m.engine;
-  TipoStates& t = e.tipo_state;
-  if (t[21] != 0) {
-    clear_path(m, 21);
-    --e.jumpers_out;  // into the ambulance
-  }
-  for (int i = 20; i >= 1; --i) {
-    if (t[i] > 0) {
-      clear_path(m, i);
-      put_on_path(m, i + 1);
-    }
-  }
-  if (t[-1] == 1) {
-    if (e.jumpers_out < 4 && path_empty(t, 1, 2)) {
-      leave_balcony(m, -1, 1);
-    } else {
-      t[-1] = 2;
-    }
-  }
-  if (t[-2] == 1) {
-    const bool heads = coin(m);
-    if ((path_empty(t, 1, 4) && e.jumpers_out < 4) ||
-        (heads && t[1] != 0 && path_empty(t, 2, 4) && e.jumpers_out < 3)) {
-      leave_balcony(m, -2, 3);
-    } else {
-      t[-2] = 2;
-    }
-  }
-  if (t[-1] > 1) --t[-1];
-  if (t[-2] > 1) --t[-2];
+void al_set_release(Machine& m) {
+  m.clock.alarm_step_ms = 0;
 }
 
 void tim_fin_inalset_Timer(Machine& m) {

@@ -16,16 +16,16 @@ namespace {
 constexpr double kDaySeconds = 86400;
 constexpr double kReturnAfterS = 240;
 
+void restart_demo(Machine& m) {
+  ClockState& c = m.clock;
+  c.demo_idx_cami = c.demo_idx_1 = c.demo_idx_2 = c.demo_idx_3 = 0;
+}
+
 // The jumpers of the ALARM set animation (and of any game) are forgotten, and the
 // demonstration starts again from its opening.
 void forget_jumpers(Machine& m) {
-  ClockState& c = m.clock;
-  c.demo_idx_cami = c.demo_idx_1 = c.demo_idx_2 = c.demo_idx_3 = 0;
-  EngineState& e = m.engine;
-  e.tipo_state.clear();
-  e.lives = 0;
-  e.game_mode = 0;
-  e.jumpers_out = 0;
+  restart_demo(m);
+  forget_game(m);
 }
 
 void busy_wait(Machine& m, double ms) {
@@ -63,10 +63,6 @@ double seconds_since(Machine& m, double stamp) {
   return d < 0 ? d + kDaySeconds : d;
 }
 
-void light_all_stretchers(Machine& m) {
-  for (int k = 1; k <= 3; ++k) m.scene.cami[k].pic = m.display.banks.i_cami[k][1];
-}
-
 void press_time(Machine& m) {
   bot_func_t_MouseDown(m, 1, 0, 0, 0);
   bot_func_t_MouseUp(m, 1, 0, 0, 0);
@@ -94,16 +90,13 @@ void mostrar_hora(Machine& m) {
   // The mark comes from the hour itself: some locales' afternoon text has no "P".
   const LocalTime t = m.host.local_time();
   const int h12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
-  DisplayState& d = m.display;
-  d.disp_digits = zero_pad(h12, 2) + ":" + zero_pad(t.minute, 2);
-  d.disp_ampm = t.hour >= 12 ? "PM" : "AM";
-  show_time(m, d.disp_digits, d.disp_ampm);
+  show_time(m, zero_pad(h12, 2) + ":" + zero_pad(t.minute, 2), t.hour >= 12 ? "PM" : "AM");
   if (m.records.ext_hiscores != 0) rotate_scores(m);
 }
 
 void bot_func_t_MouseDown(Machine& m, int, int, double, double) {
   ClockState& c = m.clock;
-  EngineState& e = m.engine;
+  const EngineState& e = m.engine;
   Scene& s = m.scene;
   const PictureBanks& b = m.display.banks;
   s.bot_func_t.pic = b.i_botfunc[1];
@@ -116,8 +109,7 @@ void bot_func_t_MouseDown(Machine& m, int, int, double, double) {
     s.scores.visible = false;
     c.clock_ticks = 0;
     do_blanc(m);
-    e.cami_pos = 1;
-    mueve_cami(m);
+    put_stretcher(m, 1);
   }
   if (c.alarm_set_mode == 1) {
     // An alarm set to the minute it is left in does not ring in that minute.
@@ -151,7 +143,7 @@ void bot_fino_2_Click(Machine& m) {
   c.acl_state = 1;
   r.recording_game = 1;  // keeps the other buttons out until the display is up
   c.alarm_ringing = 0;
-  m.engine.game_mode = 0;
+  stop_game(m);
   c.alarm_set_mode = 0;
   m.host.enable_timer(TimerId::tim_fuego, false);
   m.scene.scores.visible = false;
@@ -165,21 +157,52 @@ void bot_fino_2_Click(Machine& m) {
   m.host.repaint_now();
   busy_wait(m, 300);
   reset(m);
-  m.engine.score = 0;
+  clear_score(m);
   zero_hiscores(m);
-  if (r.ext_hiscores == 1) {
-    if (r.ext_a.score[1] > r.hiscore_a) r.hiscore_a = r.ext_a.score[1];
-    if (r.ext_b.score[1] > r.hiscore_b) r.hiscore_b = r.ext_b.score[1];
-  }
+  if (r.ext_hiscores == 1) raise_hiscores(m);
   r.recording_game = 0;
   m.host.do_events();
+}
+
+void leave_for_game(Machine& m) {
+  ClockState& c = m.clock;
+  restart_demo(m);
+  c.game_over_at = kNoReturnPending;
+  m.host.enable_timer(TimerId::tim_fuego, false);
+  if (c.alarm_set_mode == 1) {
+    // The alarm does not ring in the very minute it was set to.
+    const LocalTime now = m.host.local_time();
+    if (zero_pad(now.hour, 2) + ":" + zero_pad(now.minute, 2) ==
+        zero_pad(c.alarm_hour, 2) + ":" + zero_pad(c.alarm_minute, 2)) {
+      c.alarm_done = 1;
+    }
+    save_alarm(m);
+    c.alarm_set_mode = 0;
+  }
+  c.alarm_ringing = 0;
+  c.acl_state = 0;
+  c.time_mode = 0;
+}
+
+void wait_for_time_release(Machine& m) {
+  ClockState& c = m.clock;
+  if (c.time_held != 1) return;
+  // TIME's release clears both flags.
+  c.start_pending = 1;
+  while (c.time_held != 0) m.host.wait_for_event();
+  // TIME pressed again meanwhile (its key repeats while held) set the clock going.
+  c.time_mode = 0;
+  m.host.enable_timer(TimerId::tim_fuego, false);
+}
+
+void note_game_over(Machine& m) {
+  m.clock.game_over_at = m.host.seconds_since_midnight();
 }
 
 void reset(Machine& m) {
   ClockState& c = m.clock;
   Scene& s = m.scene;
-  DisplayState& d = m.display;
-  const PictureBanks& b = d.banks;
+  const PictureBanks& b = m.display.banks;
   c.alarm_done = 0;
   forget_jumpers(m);
   if (m.input.ank_keys == "ZUQ") {
@@ -187,18 +210,10 @@ void reset(Machine& m) {
     m.input.ank_keys.clear();
   }
 
-  s.ampm.pic = b.i_ampm[0];
-  s.ampm.show();
   s.bombero.pic = b.i_bombe[2];
   s.bombero.show();
-  d.disp_digits = "12:00";
-  d.disp_ampm = "AM";
-  s.points.show();
   s.digit[0].pic = b.i_digi[10];
-  s.digit[1].pic = b.i_digi[2];
-  s.digit[2].pic = b.i_digi[0];
-  s.digit[3].pic = b.i_digi[0];
-  for (int k = 0; k <= 3; ++k) s.digit[k].show();
+  show_time(m, "12:00", "AM");
 
   for (int k = 1; k <= 2; ++k) s.sgame[k].show();
   light_all_stretchers(m);

@@ -119,10 +119,7 @@ void demo(Machine& m) {
   step_track(m, c.demo_tipo1, c.demo_idx_1, false);
   step_track(m, c.demo_tipo2, c.demo_idx_2, false);
   step_track(m, c.demo_tipo3, c.demo_idx_3, true);
-  if (const int pos = c.demo_cami[c.demo_idx_cami]; pos != 0) {
-    m.engine.cami_pos = pos;
-    mueve_cami(m);
-  }
+  if (const int pos = c.demo_cami[c.demo_idx_cami]; pos != 0) put_stretcher(m, pos);
 }
 
 }  // namespace vz

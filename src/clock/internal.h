@@ -10,8 +10,6 @@ bool is_alarm_minute(Machine& m);
 // Seconds from a seconds-since-midnight stamp to now; a stamp taken before the last
 // midnight counts on from it instead of coming out negative.
 double seconds_since(Machine& m, double stamp);
-// All three stretchers with their bearers, as ALARM set and the ACL display show them.
-void light_all_stretchers(Machine& m);
 // A complete TIME press and release, as the automatic returns to the clock make it.
 void press_time(Machine& m);
 

@@ -17,12 +17,20 @@ struct LocalTime {
   int second = 0;
 };
 
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+
 struct ScreenInfo {
   int width_px = 0;  // device pixels
   int height_px = 0;
   int depth_bits = 0;
-  double desktop_dpi = 96;  // the desktop's own font dpi setting, not the toolkit's logical dpi
-  double scale = 1;         // device pixels per window pixel
+  // The dots per inch that fonts are laid out at in window pixels. The pictures
+  // are laid out at 96: any other value breaks the window's fixed layout. A
+  // desktop scale that the toolkit applies to the whole window keeps it at 96.
+  double font_dpi = 96;
+  double scale = 1;  // device pixels per window pixel
 };
 
 // The options menu's items.
@@ -108,7 +116,9 @@ class Host {
   virtual void wait_quiet(double ms) = 0;        // wait, letting none run
   virtual void repaint_now() = 0;                // show the scene as it is, synchronously
 
-  // Named timers. A timer never fires again while its own handler runs.
+  // Named timers. A timer never fires again while its own handler runs: a tick that
+  // falls due meanwhile (one, however many fell due) comes as soon as the handler
+  // has returned, unless the timer was stopped in between.
   virtual void bind_timer(TimerId id, std::function<void()> handler) = 0;
   virtual void set_timer_interval(TimerId id, int ms) = 0;
   virtual void enable_timer(TimerId id, bool on) = 0;
@@ -147,6 +157,8 @@ class Host {
   virtual std::string program_dir() = 0;   // ends with '/'
   virtual std::string command_line() = 0;  // the whole argument text
   virtual ScreenInfo screen() = 0;
+  // The main window's outer size, with as much of its frame as the desktop has added.
+  virtual WindowSize main_window_size() = 0;
   // The path of the regular file in `dir` whose name equals `name` without regard to case.
   virtual std::optional<std::string> find_file(const std::string& dir, const std::string& name) = 0;
   virtual bool copy_file(const std::string& from, const std::string& to) = 0;

@@ -1,9 +1,9 @@
 #include "dialogs/menu.h"
 
+#include "core/joystick_pause.h"
 #include "core/machine.h"
 #include "display/display.h"
 #include "display/views.h"
-#include "input/joystick_pause.h"
 #include "records/records.h"
 #include "shell/shell.h"
 #include "sound/sound.h"

@@ -2,7 +2,6 @@
 
 #include "core/machine.h"
 #include "display/display.h"
-#include "engine/engine.h"
 #include "shell/settings.h"
 
 namespace vz {
@@ -78,6 +77,19 @@ Pic bank_picture(Bank bank, int index) {
   }
   return Pic{};
 }
+
+}  // namespace
+
+std::vector<Pic> bank_pictures() {
+  std::vector<Pic> out;
+  for (const BankLayout& l : kBanks) {
+    for (int i = 0; i < 2 * l.per_level; ++i)
+      out.push_back(bank_picture(l.bank, l.first_index + i));
+  }
+  return out;
+}
+
+namespace {
 
 // What each level copies where: targets first..last take consecutive bank elements
 // from the level's first index (or all the same element when step is 0).
@@ -244,7 +256,7 @@ void change_bright(Machine& m) {
   c.marco_visible = true;
   pause_1ms(m);
   if (m.clock.acl_state == 1 || m.clock.alarm_set_mode == 1) {
-    for (int k = 1; k <= 3; ++k) s.cami[k].pic = b.i_cami[k][1];
+    light_all_stretchers(m);
   } else {
     mueve_cami(m);
   }

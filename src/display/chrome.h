@@ -17,6 +17,10 @@ struct MenuItemState {
 enum class WindowState { normal, minimized, maximized };
 
 struct Chrome {
+  // The captioned window's client area and the device picture's place in it.
+  static constexpr int kClientWidth = 464, kClientHeight = 337;
+  static constexpr Rect kMarcoCaptioned{8, 20, 449, 265};
+
   // Window.
   std::string caption = "Velmora-Zolt Simulator";
   WindowState window_state = WindowState::normal;
@@ -26,7 +30,7 @@ struct Chrome {
   int outer_width = 0, outer_height = 0;
 
   // Controls of the client area (window coordinates).
-  Rect marco{8, 20, 449, 265};
+  Rect marco = kMarcoCaptioned;
   bool marco_visible = true;
   bool marco_border = true;
   bool atras_visible = false;

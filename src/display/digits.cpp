@@ -15,6 +15,8 @@ int digit_value(const std::string& text, std::size_t i) {
 }  // namespace
 
 void show_time(Machine& m, const std::string& numero, const std::string& apm) {
+  m.display.disp_digits = numero;
+  m.display.disp_ampm = apm;
   Scene& s = m.scene;
   const PictureBanks& b = m.display.banks;
   s.ampm.show();
@@ -29,6 +31,7 @@ void show_time(Machine& m, const std::string& numero, const std::string& apm) {
 }
 
 void show_score(Machine& m, const std::string& text) {
+  m.display.disp_digits = text;
   Scene& s = m.scene;
   const PictureBanks& b = m.display.banks;
   s.ampm.hide();
@@ -82,6 +85,21 @@ void mueve_fuego(Machine& m) {
   m.display.flame_frame = r;
   m.display.flame_prev = r;
   m.scene.s_fuego.pic = m.display.banks.i_fuego[r];
+}
+
+void mueve_cami(Machine& m) {
+  const PictureBanks& b = m.display.banks;
+  for (int k = 1; k <= 3; ++k) m.scene.cami[k].pic = b.i_cami[k][0];
+  const int p = m.engine.cami_pos;
+  if (p >= 1 && p <= 3) m.scene.cami[p].pic = b.i_cami[p][1];
+}
+
+bool cami_at(const Machine& m, int k) {
+  return m.scene.cami[k].pic == m.display.banks.i_cami[k][1];
+}
+
+void light_all_stretchers(Machine& m) {
+  for (int k = 1; k <= 3; ++k) m.scene.cami[k].pic = m.display.banks.i_cami[k][1];
 }
 
 }  // namespace vz

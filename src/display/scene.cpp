@@ -4,8 +4,12 @@ namespace vz {
 
 namespace {
 
+Sprite sprite(const Rect& r, bool visible, Art art, int index = 0) {
+  return Sprite{r, visible, Pic{art, static_cast<std::uint8_t>(index), 0}};
+}
+
 Sprite sprite(int x, int y, int w, int h, bool visible, Art art, int index = 0) {
-  return Sprite{Rect{x, y, w, h}, visible, Pic{art, static_cast<std::uint8_t>(index), 0}};
+  return sprite(Rect{x, y, w, h}, visible, art, index);
 }
 
 }  // namespace
@@ -53,13 +57,13 @@ Scene::Scene() {
   s_fuego = sprite(139, 67, 45, 22, true, Art::fuego, 8);
   ank = sprite(258, 92, 20, 27, false, Art::ank);
 
-  bot_func_a = sprite(370, 24, 28, 20, true, Art::botfunc, 0);
-  bot_func_b = sprite(370, 54, 28, 20, true, Art::botfunc, 0);
-  bot_func_t = sprite(370, 84, 28, 20, true, Art::botfunc, 0);
-  bot_fino_1 = sprite(409, 44, 9, 10, true, Art::botfino, 0);
-  bot_fino_2 = sprite(409, 74, 9, 10, true, Art::botfino, 0);
-  bot_left = sprite(32, 163, 43, 43, true, Art::botrojo, 1);
-  bot_right = sprite(369, 163, 43, 43, true, Art::botrojo, 1);
+  bot_func_a = sprite(kBotFuncA, true, Art::botfunc, 0);
+  bot_func_b = sprite(kBotFuncB, true, Art::botfunc, 0);
+  bot_func_t = sprite(kBotFuncT, true, Art::botfunc, 0);
+  bot_fino_1 = sprite(kBotFino1, true, Art::botfino, 0);
+  bot_fino_2 = sprite(kBotFino2, true, Art::botfino, 0);
+  bot_left = sprite(kBotLeft, true, Art::botrojo, 1);
+  bot_right = sprite(kBotRight, true, Art::botrojo, 1);
 }
 
 }  // namespace vz

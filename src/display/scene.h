@@ -92,7 +92,16 @@ struct Scene {
   std::array<Sprite, 4> digit;  // [0..3]
   Sprite points, ampm, bombero, s_fuego, ank;
 
+  // The device's buttons: their pictures and the places that take the mouse.
   Sprite bot_func_a, bot_func_b, bot_func_t, bot_fino_1, bot_fino_2, bot_left, bot_right;
+  static constexpr Rect kBotFuncA{370, 24, 28, 20};
+  static constexpr Rect kBotFuncB{370, 54, 28, 20};
+  static constexpr Rect kBotFuncT{370, 84, 28, 20};
+  static constexpr Rect kBotFino1{409, 44, 9, 10};
+  static constexpr Rect kBotFino2{409, 74, 9, 10};
+  static constexpr Rect kBotLeft{32, 163, 43, 43};
+  static constexpr Rect kBotRight{369, 163, 43, 43};
+  // The brand logo (the menu) and the hidden hotspot: no pictures of their own.
   static constexpr Rect kBotMenu{24, 36, 53, 45};
   static constexpr Rect kImage1{376, 104, 17, 9};
 

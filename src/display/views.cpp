@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/machine.h"
-#include "dialogs/menu.h"
 
 namespace vz {
 
@@ -11,7 +10,7 @@ namespace {
 
 constexpr Point kCorners[8] = {{6, 4},     {446, 4}, {448, 6}, {448, 259},
                                {445, 262}, {7, 262}, {4, 259}, {4, 6}};
-constexpr Rect kMarcoCaptioned{8, 20, 449, 265};
+constexpr Rect kMarcoCaptioned = Chrome::kMarcoCaptioned;
 constexpr int kOuterWidthCaptioned = 470;
 
 void clear_held_flags(Machine& m) {
@@ -128,18 +127,6 @@ void mnu_backside_Click(Machine& m) {
 bool face_drags_window(const Machine& m) {
   const Chrome& c = m.display.chrome;
   return c.caption.empty() && c.window_state == WindowState::normal;
-}
-
-void Command3_Click(Machine& m) {
-  m.display.menu_open = 1;
-  show_dialog_paused(m, Dialog::about);
-  m.display.menu_open = 0;
-}
-
-void Command13_Click(Machine& m) {
-  m.display.menu_open = 1;
-  show_dialog_paused(m, Dialog::help);
-  m.display.menu_open = 0;
 }
 
 }  // namespace vz

@@ -30,8 +30,4 @@ void mnu_backside_Click(Machine& m);
 // Whether a press on the face drags the window (the shaped view).
 bool face_drags_window(const Machine& m);
 
-// The bar's About and Help buttons.
-void Command3_Click(Machine& m);
-void Command13_Click(Machine& m);
-
 }  // namespace vz

@@ -5,6 +5,7 @@
 namespace vz {
 
 struct Machine;
+struct SlotFields;
 
 // Device button handlers take (button, shift, x, y); the keyboard and joystick
 // pass button 1, x = y = 0 and shift 1 for LEFT and RIGHT, 0 for the others.
@@ -24,12 +25,30 @@ bool game_start_under_way(const Machine& m);
 
 void game_loop(Machine& m);
 void addtipo(Machine& m);
+// A jumper moved: the loop's idle count starts again, and the tick sounds.
+void step_tick(Machine& m);
 
-// Draws the bearers at cami_pos.
-void mueve_cami(Machine& m);
-// Whether the stretcher is at position k (1..3): its box shows the bearers.
-bool cami_at(const Machine& m, int k);
+// The stretcher put at place k (1..3) and drawn there.
+void put_stretcher(Machine& m, int k);
 void ver_catch(Machine& m);
+
+// Nobody in play: the path and the windows are empty.
+void clear_jumpers(Machine& m);
+// No game, nobody in play and no lives: what ACL and the end of ALARM set mode leave.
+void forget_game(Machine& m);
+// ACL ends a running game at once (the loop and a miss under way stop at their next
+// check) and, once its display is up, sets the score to 0.
+void stop_game(Machine& m);
+void clear_score(Machine& m);
+
+// The ALARM set animation: each step of the alarm time brings newcomers and moves
+// everybody one place on, over three lit stretchers that catch them all.
+void al_set_addtipo(Machine& m);
+void al_set_move(Machine& m);
+
+// A running game as a saved-game slot keeps it, and a game put back from one.
+SlotFields engine_snapshot(const Machine& m);
+void engine_restore(Machine& m, SlotFields f);
 
 void add_point(Machine& m);
 void fall_at_1(Machine& m);
@@ -37,5 +56,10 @@ void fall_at_2(Machine& m);
 void fall_at_3(Machine& m);
 void do_miss(Machine& m);
 void clear_misses(Machine& m);
+
+// The value-entry keys: a score (with the pace it sets), lives, or a pace.
+void enter_score(Machine& m, int score);
+void enter_lives(Machine& m, int lives);
+void enter_pace(Machine& m, double step_ms);
 
 }  // namespace vz

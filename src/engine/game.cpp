@@ -20,38 +20,19 @@ int& down_flag(Machine& m, int game) {
 
 void game_press(Machine& m, int game) {
   EngineState& e = m.engine;
-  ClockState& c = m.clock;
   button_of(m, game).pic = m.display.banks.i_botfunc[1];
   if (e.game_mode != 0 || m.records.recording_game != 0) return;
   if (game_start_under_way(m)) return;
 
-  c.demo_idx_cami = c.demo_idx_1 = c.demo_idx_2 = c.demo_idx_3 = 0;
-  c.game_over_at = kNoReturnPending;
-  m.host.enable_timer(TimerId::tim_fuego, false);
-  if (c.alarm_set_mode == 1) {
-    // The alarm does not ring in the very minute it was set to.
-    const LocalTime now = m.host.local_time();
-    if (zero_pad(now.hour, 2) + ":" + zero_pad(now.minute, 2) ==
-        zero_pad(c.alarm_hour, 2) + ":" + zero_pad(c.alarm_minute, 2)) {
-      c.alarm_done = 1;
-    }
-    save_alarm(m);
-    c.alarm_set_mode = 0;
-  }
-  c.alarm_ringing = 0;
-  c.acl_state = 0;
-  c.time_mode = 0;
-
+  leave_for_game(m);
   do_blanc(m);
   ver_bombero(m);
   m.scene.sgame[game].show();
   m.scene.sgame[3 - game].hide();
   const int best = game == 1 ? m.records.hiscore_a : m.records.hiscore_b;
-  m.display.disp_digits = zero_pad(best, 3);
-  show_score(m, m.display.disp_digits);
+  show_score(m, zero_pad(best, 3));
   m.scene.scores.visible = false;
-  e.cami_pos = 1;
-  mueve_cami(m);
+  put_stretcher(m, 1);
   down_flag(m, game) = 1;
 }
 
@@ -60,21 +41,12 @@ void game_release(Machine& m, int game) {
   button_of(m, game).pic = m.display.banks.i_botfunc[0];
   if (e.game_mode != 0 || down_flag(m, game) != 1) return;
   down_flag(m, game) = 0;
-  if (m.clock.time_held == 1) {
-    // The game starts only once TIME is let go; its release clears both flags.
-    m.clock.start_pending = 1;
-    while (m.clock.time_held != 0) m.host.wait_for_event();
-    // TIME pressed again meanwhile (its key repeats while held) set the clock going.
-    m.clock.time_mode = 0;
-    m.host.enable_timer(TimerId::tim_fuego, false);
-  }
+  wait_for_time_release(m);
   e.tipo_state.clear();
   // Drawn from the fresh state: a handler of the game before (a miss that ACL ended)
   // may have lit some of them again since the press.
   blank_play_segments(m);
-  // Kept as the shown digits too, so a brightness change redraws 000 and not the best score.
-  m.display.disp_digits = "000";
-  show_score(m, m.display.disp_digits);
+  show_score(m, "000");
   e.game_mode = game;
   e.lives = 3;
   e.score = 0;
@@ -88,6 +60,25 @@ void game_release(Machine& m, int game) {
 }
 
 }  // namespace
+
+void clear_jumpers(Machine& m) {
+  m.engine.tipo_state.clear();
+  m.engine.jumpers_out = 0;
+}
+
+void forget_game(Machine& m) {
+  clear_jumpers(m);
+  m.engine.lives = 0;
+  m.engine.game_mode = 0;
+}
+
+void stop_game(Machine& m) {
+  m.engine.game_mode = 0;
+}
+
+void clear_score(Machine& m) {
+  m.engine.score = 0;
+}
 
 bool game_start_under_way(const Machine& m) {
   return m.engine.game_a_down != 0 || m.engine.game_b_down != 0 || m.clock.start_pending == 1;

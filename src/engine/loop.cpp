@@ -1,5 +1,6 @@
 // The paced game loop: three pauses and three phases per cycle. Every other
-// handler of the program runs inside the pauses.
+// handler of the program runs inside the pauses. Also the single step the ALARM set
+// animation takes on each press.
 #include "clock/clock.h"
 #include "core/machine.h"
 #include "display/display.h"
@@ -20,11 +21,30 @@ void put(Machine& m, int k, int v) {
   m.scene.tipo[k].show();
 }
 
+bool coin(Machine& m) {
+  return static_cast<int>(m.host.random() * 2) == 1;
+}
+
+// Path positions first..last hold nobody.
+bool path_empty(const TipoStates& t, int first, int last) {
+  for (int k = first; k <= last; ++k) {
+    if (t[k] != 0) return false;
+  }
+  return true;
+}
+
+// The window slots: -1 upper (tip_bal(1)), -2 lower (tip_bal(2)).
+void leave_balcony(Machine& m, int slot, int to) {
+  m.engine.tipo_state[slot] = 0;
+  m.scene.tip_bal[-slot].hide();
+  put(m, to, 1);
+}
+
 void advance(Machine& m, int k) {
   if (m.engine.tipo_state[k] <= 0) return;
   clear(m, k);
   put(m, k + 1, 1);
-  snd_tick(m);
+  step_tick(m);
 }
 
 // Advances positions from..to, highest first, so nobody moves twice.
@@ -42,7 +62,7 @@ void arrive(Machine& m, int c, int place) {
     add_point(m);
   } else {
     put(m, c, 1);
-    snd_tick(m);
+    step_tick(m);
   }
 }
 
@@ -63,7 +83,7 @@ bool resolve(Machine& m, int c, int place, void (*fall)(Machine&)) {
   if (ts[c] == 2) {
     clear(m, c);
     put(m, c + 1, 1);
-    snd_tick(m);
+    step_tick(m);
   }
   return true;
 }
@@ -71,22 +91,18 @@ bool resolve(Machine& m, int c, int place, void (*fall)(Machine&)) {
 void leave_balconies(Machine& m) {
   TipoStates& ts = m.engine.tipo_state;
   if (ts[-1] == 1) {
-    if (ts[1] == 0 && ts[2] == 0) {
-      ts[-1] = 0;
-      m.scene.tip_bal[1].hide();
-      put(m, 1, 1);
-      snd_tick(m);
+    if (path_empty(ts, 1, 2)) {
+      leave_balcony(m, -1, 1);
+      step_tick(m);
     } else {
       ts[-1] = 2;  // lowered to 1 below: another try next cycle
     }
   }
   if (ts[-2] == 1) {
-    const int r = static_cast<int>(m.host.random() * 2);
-    if (ts[2] == 0 && ts[3] == 0 && ts[4] == 0 && (ts[1] == 0 || (ts[1] == 1 && r == 1))) {
-      ts[-2] = 0;
-      m.scene.tip_bal[2].hide();
-      put(m, 3, 1);
-      snd_tick(m);
+    const bool heads = coin(m);
+    if (path_empty(ts, 2, 4) && (ts[1] == 0 || (ts[1] == 1 && heads))) {
+      leave_balcony(m, -2, 3);
+      step_tick(m);
     } else {
       ts[-2] = 2;
     }
@@ -100,7 +116,7 @@ bool phase_1(Machine& m) {
   if (e.tipo_state[21] == 1) {
     clear(m, 21);
     --e.jumpers_out;
-    snd_tick(m);
+    step_tick(m);
   }
   advance_down(m, 20, 19);
   arrive(m, 4, 1);
@@ -136,6 +152,44 @@ void pause(Machine& m) {
 }
 
 }  // namespace
+
+void step_tick(Machine& m) {
+  m.engine.jumper_moved = 1;
+  snd_tick(m);
+}
+
+void al_set_move(Machine& m) {
+  EngineState& e = m.engine;
+  TipoStates& t = e.tipo_state;
+  if (t[21] != 0) {
+    clear(m, 21);
+    --e.jumpers_out;  // into the ambulance
+  }
+  for (int i = 20; i >= 1; --i) {
+    if (t[i] > 0) {
+      clear(m, i);
+      put(m, i + 1, 1);
+    }
+  }
+  if (t[-1] == 1) {
+    if (e.jumpers_out < 4 && path_empty(t, 1, 2)) {
+      leave_balcony(m, -1, 1);
+    } else {
+      t[-1] = 2;
+    }
+  }
+  if (t[-2] == 1) {
+    const bool heads = coin(m);
+    if ((path_empty(t, 1, 4) && e.jumpers_out < 4) ||
+        (heads && t[1] != 0 && path_empty(t, 2, 4) && e.jumpers_out < 3)) {
+      leave_balcony(m, -2, 3);
+    } else {
+      t[-2] = 2;
+    }
+  }
+  if (t[-1] > 1) --t[-1];
+  if (t[-2] > 1) --t[-2];
+}
 
 void game_loop(Machine& m) {
   EngineState& e = m.engine;

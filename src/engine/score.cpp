@@ -49,8 +49,7 @@ void add_point(Machine& m) {
     e.score = 0;
     e.score_rolled = 1;
   }
-  m.display.disp_digits = zero_pad(e.score, 3);
-  show_score(m, m.display.disp_digits);
+  show_score(m, zero_pad(e.score, 3));
   snd_point(m);
   set_pace(e);
   e.step_ms -= e.accel_on * e.accel_ms;
@@ -96,7 +95,7 @@ void do_miss(Machine& m) {
     snd_gameover(m);
     s.angel[3].show();
     save_hiscore(m);
-    m.clock.game_over_at = m.host.seconds_since_midnight();
+    note_game_over(m);
   } else {
     m.host.do_events();
     snd_miss(m);
@@ -137,6 +136,20 @@ void clear_misses(Machine& m) {
   m.engine.lives = 3;
   s.miss.hide();
   for (int k = 1; k <= 3; ++k) s.angel[k].hide();
+}
+
+void enter_score(Machine& m, int score) {
+  // The point routine adds the point back and applies the pace of the new score.
+  m.engine.score = score - 1;
+  add_point(m);
+}
+
+void enter_lives(Machine& m, int lives) {
+  m.engine.lives = lives;
+}
+
+void enter_pace(Machine& m, double step_ms) {
+  m.engine.step_ms = step_ms;
 }
 
 }  // namespace vz

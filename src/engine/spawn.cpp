@@ -1,5 +1,6 @@
 // New people at the two windows of the building: how many may be in play and how
-// likely a newcomer is rise with the score in fixed tiers.
+// likely a newcomer is rise with the score in fixed tiers. The ALARM set animation
+// has newcomers of its own.
 #include <array>
 
 #include "core/machine.h"
@@ -66,10 +67,37 @@ void place(Machine& m, int wait) {
     return;
   }
   ++e.jumpers_out;
-  snd_tick(m);
+  step_tick(m);
 }
 
 }  // namespace
+
+void al_set_addtipo(Machine& m) {
+  EngineState& e = m.engine;
+  TipoStates& t = e.tipo_state;
+  m.host.reseed_from_time();
+  int d = 3;
+  if (e.jumpers_out < 1) {
+    e.spawn_hold = 0;
+    e.force_low_slot = 1;
+  } else {
+    d = 1 + draw(m, e.jumpers_out < 2 ? 3 : 7);
+    e.force_low_slot = 0;
+    if (!(draw(m, 6) == 2 && e.jumpers_out < 4)) return;
+  }
+  if (d < 2) d = 2;
+  const bool heads = draw(m, 2) == 1;
+  if (t[-2] == 0 && (heads || e.force_low_slot == 1) && (t[-1] == 0 || (d > 4 && t[-1] < 3))) {
+    t[-2] = d;
+    m.scene.tip_bal[2].show();
+  } else if (t[-1] == 0 && e.jumpers_out < 3) {
+    t[-1] = 2;
+    m.scene.tip_bal[1].show();
+  } else {
+    return;
+  }
+  ++e.jumpers_out;
+}
 
 void addtipo(Machine& m) {
   EngineState& e = m.engine;

@@ -13,6 +13,7 @@ class TipoStates {
   int& operator[](int k) { return v_[k - kFirst]; }
   int operator[](int k) const { return v_[k - kFirst]; }
   void clear() { v_.fill(0); }
+  bool operator==(const TipoStates&) const = default;
 
  private:
   std::array<int, kLast - kFirst + 1> v_{};

@@ -1,7 +1,8 @@
-// The stretcher: LEFT and RIGHT, drawing the bearers, and the catch check that
-// follows every move during a game.
+// The stretcher: LEFT and RIGHT, and the catch check that follows every move
+// during a game.
 #include "clock/clock.h"
 #include "core/machine.h"
+#include "display/display.h"
 #include "engine/engine.h"
 
 namespace vz {
@@ -62,13 +63,15 @@ void press(Machine& m, const Side& s, int shift) {
     while (s.al_held == 1 && shift == 0) {
       m.wait_start_ms = m.host.monotonic_ms();
       m.host.wait_with_events(50);
+      // Whatever ended ALARM set mode meanwhile (TIME, a game, ACL) ends the hold.
+      if (c.alarm_set_mode != 1) break;
       e.al_repeat += 0.1;
       if (e.al_repeat > 0.6) al_set(m, s.al_step);
     }
+    return;  // a press made in ALARM set mode is a step and nothing else
   }
   if (s.other_down == 1) return;
-  if (c.alarm_set_mode == 1 || m.sound.sound_busy == 1 || c.acl_state == 1 || c.time_mode == 1 ||
-      s.own_down == 1) {
+  if (m.sound.sound_busy == 1 || c.acl_state == 1 || c.time_mode == 1 || s.own_down == 1) {
     return;
   }
   step_stretcher(m, s.dir);
@@ -83,7 +86,7 @@ void release(Machine& m, const Side& s) {
   s.al_held = 0;
   if (s.other_down == 1 && step_stretcher(m, -s.dir)) after_move(m);
   s.own_down = 0;
-  m.clock.alarm_step_ms = 0;
+  al_set_release(m);
 }
 
 }  // namespace
@@ -101,15 +104,9 @@ void bot_right_MouseUp(Machine& m, int, int, double, double) {
   release(m, right_side(m));
 }
 
-void mueve_cami(Machine& m) {
-  const PictureBanks& b = m.display.banks;
-  for (int k = 1; k <= 3; ++k) m.scene.cami[k].pic = b.i_cami[k][0];
-  const int p = m.engine.cami_pos;
-  if (p >= 1 && p <= 3) m.scene.cami[p].pic = b.i_cami[p][1];
-}
-
-bool cami_at(const Machine& m, int k) {
-  return m.scene.cami[k].pic == m.display.banks.i_cami[k][1];
+void put_stretcher(Machine& m, int k) {
+  m.engine.cami_pos = k;
+  mueve_cami(m);
 }
 
 void ver_catch(Machine& m) {

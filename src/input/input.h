@@ -14,5 +14,8 @@ void Image1_Click(Machine& m);
 
 void get_controlsdef(Machine& m);
 void t_joy_Timer(Machine& m);
+// Stops polling for good: whatever the joystick holds down is released, since no
+// later poll will see it let go.
+void stop_joystick_poll(Machine& m);
 
 }  // namespace vz

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/machine.h"
+#include "input/input.h"
 #include "shell/settings.h"
 
 namespace vz {
@@ -87,7 +88,11 @@ void input_ok_click(Machine& m) {
   std::vector<SettingWrite> writes = {
       {"Setup", "Use DirectionKeys", std::to_string(in.use_dir_keys)}};
   in.use_joystick = in.dialog.enable_joystick ? 1 : 0;
-  m.host.enable_timer(TimerId::t_joy, in.use_joystick == 1);
+  if (in.use_joystick == 1) {
+    m.host.enable_timer(TimerId::t_joy, true);
+  } else {
+    stop_joystick_poll(m);
+  }
   writes.push_back({"Setup", "Use Joystick", std::to_string(in.use_joystick)});
   in.joy_map[0] = 1;
   writes.push_back({"Setup", "Joy_Def", "1"});

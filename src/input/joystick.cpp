@@ -37,6 +37,19 @@ int field(const std::string& status, char letter, std::size_t n) {
       leading_number(std::string_view(status).substr(std::min(from, status.size()), n)));
 }
 
+// A LEFT or RIGHT the joystick held and no longer asks for is released.
+void release_dropped(Machine& m) {
+  InputState& in = m.input;
+  if (in.joy_left_held == 1 && in.joy_left_now == 0) {
+    in.joy_left_held = 0;
+    bot_left_MouseUp(m, 1, 1, 0, 0);
+  }
+  if (in.joy_right_held == 1 && in.joy_right_now == 0) {
+    in.joy_right_held = 0;
+    bot_right_MouseUp(m, 1, 1, 0, 0);
+  }
+}
+
 }  // namespace
 
 void t_joy_Timer(Machine& m) {
@@ -70,14 +83,15 @@ void t_joy_Timer(Machine& m) {
     in.joy_right_held = 1;
     bot_right_MouseDown(m, 1, 1, 0, 0);
   }
-  if (in.joy_left_held == 1 && in.joy_left_now == 0) {
-    in.joy_left_held = 0;
-    bot_left_MouseUp(m, 1, 1, 0, 0);
-  }
-  if (in.joy_right_held == 1 && in.joy_right_now == 0) {
-    in.joy_right_held = 0;
-    bot_right_MouseUp(m, 1, 1, 0, 0);
-  }
+  release_dropped(m);
+}
+
+void stop_joystick_poll(Machine& m) {
+  InputState& in = m.input;
+  m.host.enable_timer(TimerId::t_joy, false);
+  in.joy_inputs.fill(0);
+  in.joy_left_now = in.joy_right_now = 0;
+  release_dropped(m);
 }
 
 }  // namespace vz

@@ -34,18 +34,15 @@ int whole(double v) {
 }
 
 void value_entry(Machine& m, char32_t ch) {
-  EngineState& e = m.engine;
   switch (ch) {
     case U'x':
-      // The point routine adds the point back and applies the pace of the new score.
-      e.score = whole(ask_value(m, "Input new Score value", 0)) - 1;
-      add_point(m);
+      enter_score(m, whole(ask_value(m, "Input new Score value", 0)));
       return;
     case U'z':
-      e.lives = whole(ask_value(m, "Input new Lives value", 3));
+      enter_lives(m, whole(ask_value(m, "Input new Lives value", 3)));
       return;
     case U'i':
-      e.step_ms = ask_value(m, "Input new Speed value (1-999)", 200);
+      enter_pace(m, ask_value(m, "Input new Speed value (1-999)", 200));
       return;
     default:
       return;
@@ -93,6 +90,9 @@ void form_KeyPress(Machine& m, char32_t ch) {
   InputState& in = m.input;
   if (start_picture_shown(m)) return;
   if (m.shell.cheat_keys == 1) value_entry(m, ch);
+  // Esc, Enter, Tab and the like type nothing: they must not fill the buffers
+  // that Esc has just emptied.
+  if (ch < 0x20 || ch == 0x7f) return;
   collect(in.ank_keys, ch, 3);
   collect(in.hotspot_keys, ch, 8);
   if (in.hotspot_keys == "KIVA-ROX") m.host.show_dialog(Dialog::precursor);

@@ -17,13 +17,13 @@ struct ButtonInfo {
 };
 
 constexpr ButtonInfo kButtons[] = {
-    {DeviceButton::game_a, {370, 24, 28, 20}, "Game A start", true},
-    {DeviceButton::game_b, {370, 54, 28, 20}, "Game B start", true},
-    {DeviceButton::time, {370, 84, 28, 20}, "Time / Alarm / Demo mode", true},
-    {DeviceButton::alarm, {409, 44, 9, 10}, "Alarm set", false},
-    {DeviceButton::acl, {409, 74, 9, 10}, "Reset / Clear", false},
-    {DeviceButton::left, {32, 163, 43, 43}, "Use [Q] key for left", true},
-    {DeviceButton::right, {369, 163, 43, 43}, "Use [P] key for right", true},
+    {DeviceButton::game_a, Scene::kBotFuncA, "Game A start", true},
+    {DeviceButton::game_b, Scene::kBotFuncB, "Game B start", true},
+    {DeviceButton::time, Scene::kBotFuncT, "Time / Alarm / Demo mode", true},
+    {DeviceButton::alarm, Scene::kBotFino1, "Alarm set", false},
+    {DeviceButton::acl, Scene::kBotFino2, "Reset / Clear", false},
+    {DeviceButton::left, Scene::kBotLeft, "Use [Q] key for left", true},
+    {DeviceButton::right, Scene::kBotRight, "Use [P] key for right", true},
     {DeviceButton::menu, Scene::kBotMenu, "Menu", false},
     {DeviceButton::hotspot, Scene::kImage1, "", false},
 };

@@ -4,7 +4,11 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <QThreadPool>
 #include <cmath>
+
+#include "platform/geometry.h"
+#include "platform/log.h"
 
 namespace vz {
 
@@ -13,10 +17,6 @@ namespace {
 const Scene& design() {
   static const Scene scene;
   return scene;
-}
-
-QRectF qrect(const Rect& r) {
-  return QRectF(r.x, r.y, r.w, r.h);
 }
 
 quint64 cache_key(Pic pic, qreal dpr) {
@@ -33,6 +33,7 @@ QRectF bounds_of(QSvgRenderer& svg, const QString& id) {
 QImage draw_element(QSvgRenderer& svg, const QString& id, const QRectF& area, qreal dpr) {
   QImage img((area.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
+  if (!id.isEmpty() && !svg.elementExists(id)) qCWarning(lc_art) << "no picture named" << id;
   if (!id.isEmpty() && svg.elementExists(id)) {
     QPainter p(&img);
     p.scale(dpr, dpr);
@@ -48,116 +49,115 @@ QPixmap to_pixmap(QImage img, qreal dpr) {
   return p;
 }
 
+// Runs `work` on the toolkit's worker pool. Drawing there is not split over
+// further workers, which would otherwise wake them for each picture.
+template <typename F>
+auto on_worker(F work) -> std::shared_future<decltype(work())> {
+  auto promise = std::make_shared<std::promise<decltype(work())>>();
+  auto future = promise->get_future().share();
+  QThreadPool::globalInstance()->start(
+      [promise, work = std::move(work)]() mutable { promise->set_value(work()); });
+  return future;
+}
+
 }  // namespace
 
 ArtLibrary::ArtLibrary() {
+  // The workers draw in bursts (the pictures after start-up, the odd large repaint):
+  // they end a second after, rather than idling for half a minute and then waking
+  // up to end while the clock runs.
+  QThreadPool::globalInstance()->setExpiryTimeout(1000);
   // The start picture is the first thing shown: it is drawn while the rest starts.
   const QScreen* screen = QGuiApplication::primaryScreen();
   render_ahead("box", "box", screen ? screen->devicePixelRatio() : 1.0);
 }
-ArtLibrary::~ArtLibrary() = default;
+ArtLibrary::~ArtLibrary() {
+  // Work still running on a worker must not outlive the library (nor the
+  // application, whose fonts the artwork's text uses).
+  for (const auto& f : ahead_) f.wait();
+  for (const Prepared& p : prepared_) p.pictures.wait();
+}
 
-QSvgRenderer& ArtLibrary::renderer(const QString& file) {
+ArtDrawer::ArtDrawer() = default;
+ArtDrawer::~ArtDrawer() = default;
+
+QSvgRenderer& ArtDrawer::renderer(const QString& file) {
   auto& r = renderers_[file];
   if (!r) r = std::make_shared<QSvgRenderer>(QStringLiteral(":/assets/%1.svg").arg(file));
   return *r;
 }
 
-Rect ArtLibrary::home(Pic pic) {
-  const Scene& s = design();
-  switch (pic.art) {
-    case Art::none:
-      return {};
-    case Art::front:
-    case Art::back:
-      return {0, 0, Scene::kWidth, Scene::kHeight};
-    case Art::tipo:
-      return s.tipo[pic.index].rect;
-    case Art::tip_bal:
-      return s.tip_bal[pic.index].rect;
-    case Art::cami1:
-      return s.cami[1].rect;
-    case Art::cami2:
-      return s.cami[2].rect;
-    case Art::cami3:
-      return s.cami[3].rect;
-    case Art::muerto:
-      return s.muerto[pic.index].rect;
-    case Art::miss:
-      return s.miss.rect;
-    case Art::angel:
-      return s.angel[1].rect;
-    case Art::sgame:
-      return s.sgame[pic.index].rect;
-    case Art::digi:
-      return pic.index == 10 ? s.digit[0].rect : s.digit[1].rect;
-    case Art::points:
-      return s.points.rect;
-    case Art::ampm:
-      return s.ampm.rect;
-    case Art::bombe:
-      return s.bombero.rect;
-    case Art::fuego:
-      return s.s_fuego.rect;
-    case Art::ank:
-      return s.ank.rect;
-    case Art::botrojo:
-      return s.bot_left.rect;
-    case Art::botfunc:
-      return s.bot_func_a.rect;
-    case Art::botfino:
-      return s.bot_fino_1.rect;
+namespace {
+
+// What each kind of picture is: the artwork file and element that draw it, and
+// its place on the device.
+struct ArtEntry {
+  Art art;
+  const char* file;
+  const char* id;   // "%1" stands for the picture's index
+  int blank_index;  // the index that draws nothing (-1: none)
+  Rect (*home)(const Scene& s, int index);
+};
+
+Rect whole(const Scene&, int) {
+  return {0, 0, Scene::kWidth, Scene::kHeight};
+}
+
+constexpr ArtEntry kArt[] = {
+    {Art::none, "segments", "", -1, [](const Scene&, int) { return Rect{}; }},
+    {Art::front, "device", "front", -1, whole},
+    {Art::back, "device", "back", -1, whole},
+    {Art::tipo, "segments", "tipo_%1", -1, [](const Scene& s, int i) { return s.tipo[i].rect; }},
+    {Art::tip_bal, "segments", "tip_bal_%1", -1,
+     [](const Scene& s, int i) { return s.tip_bal[i].rect; }},
+    {Art::cami1, "segments", "cami_1", 0, [](const Scene& s, int) { return s.cami[1].rect; }},
+    {Art::cami2, "segments", "cami_2", 0, [](const Scene& s, int) { return s.cami[2].rect; }},
+    {Art::cami3, "segments", "cami_3", 0, [](const Scene& s, int) { return s.cami[3].rect; }},
+    {Art::muerto, "segments", "muerto_%1", -1,
+     [](const Scene& s, int i) { return s.muerto[i].rect; }},
+    {Art::miss, "segments", "miss", -1, [](const Scene& s, int) { return s.miss.rect; }},
+    {Art::angel, "segments", "angel", -1, [](const Scene& s, int) { return s.angel[1].rect; }},
+    {Art::sgame, "segments", "sgame_%1", -1,
+     [](const Scene& s, int i) { return s.sgame[i].rect; }},
+    // The narrow leading 1 has the leftmost digit's place; the others the next one's.
+    {Art::digi, "segments", "digi_%1", 11,
+     [](const Scene& s, int i) { return i == 10 ? s.digit[0].rect : s.digit[1].rect; }},
+    {Art::points, "segments", "points", -1, [](const Scene& s, int) { return s.points.rect; }},
+    {Art::ampm, "segments", "ampm_%1", -1, [](const Scene& s, int) { return s.ampm.rect; }},
+    {Art::bombe, "segments", "bombe_%1", -1, [](const Scene& s, int) { return s.bombero.rect; }},
+    {Art::fuego, "segments", "fuego_%1", 0, [](const Scene& s, int) { return s.s_fuego.rect; }},
+    {Art::ank, "segments", "ank", -1, [](const Scene& s, int) { return s.ank.rect; }},
+    {Art::botrojo, "device", "botrojo_%1", -1,
+     [](const Scene& s, int) { return s.bot_left.rect; }},
+    {Art::botfunc, "device", "botfunc_%1", -1,
+     [](const Scene& s, int) { return s.bot_func_a.rect; }},
+    {Art::botfino, "device", "botfino_%1", -1,
+     [](const Scene& s, int) { return s.bot_fino_1.rect; }},
+};
+
+constexpr bool table_in_order() {
+  for (std::size_t i = 0; i < std::size(kArt); ++i) {
+    if (static_cast<std::size_t>(kArt[i].art) != i) return false;
   }
-  return {};
+  return std::size(kArt) == static_cast<std::size_t>(Art::botfino) + 1;
+}
+static_assert(table_in_order(), "one entry per kind of picture, in the order of Art");
+
+const ArtEntry& entry(Pic pic) {
+  return kArt[static_cast<std::size_t>(pic.art)];
+}
+
+}  // namespace
+
+Rect ArtLibrary::home(Pic pic) {
+  return entry(pic).home(design(), pic.index);
 }
 
 QString ArtLibrary::element_id(Pic pic) {
-  const int i = pic.index;
-  switch (pic.art) {
-    case Art::none:
-      return {};
-    case Art::front:
-      return "front";
-    case Art::back:
-      return "back";
-    case Art::tipo:
-      return QString("tipo_%1").arg(i);
-    case Art::tip_bal:
-      return QString("tip_bal_%1").arg(i);
-    case Art::cami1:
-      return i ? "cami_1" : "";
-    case Art::cami2:
-      return i ? "cami_2" : "";
-    case Art::cami3:
-      return i ? "cami_3" : "";
-    case Art::muerto:
-      return QString("muerto_%1").arg(i);
-    case Art::miss:
-      return "miss";
-    case Art::angel:
-      return "angel";
-    case Art::sgame:
-      return QString("sgame_%1").arg(i);
-    case Art::digi:
-      return i == 11 ? "" : QString("digi_%1").arg(i);
-    case Art::points:
-      return "points";
-    case Art::ampm:
-      return QString("ampm_%1").arg(i);
-    case Art::bombe:
-      return QString("bombe_%1").arg(i);
-    case Art::fuego:
-      return i == 0 ? "" : QString("fuego_%1").arg(i);
-    case Art::ank:
-      return "ank";
-    case Art::botrojo:
-      return QString("botrojo_%1").arg(i);
-    case Art::botfunc:
-      return QString("botfunc_%1").arg(i);
-    case Art::botfino:
-      return QString("botfino_%1").arg(i);
-  }
-  return {};
+  const ArtEntry& e = entry(pic);
+  if (pic.index == e.blank_index) return {};
+  const QString id = QString::fromLatin1(e.id);
+  return id.contains("%1") ? id.arg(pic.index) : id;
 }
 
 QImage ArtLibrary::dim(const QImage& high) {
@@ -181,41 +181,62 @@ QImage ArtLibrary::dim(const QImage& high) {
   return img;
 }
 
-QImage ArtLibrary::render(const QString& file, const QString& id, const QRectF& area, qreal dpr) {
+QImage ArtDrawer::render(const QString& file, const QString& id, const QRectF& area, qreal dpr) {
   return draw_element(renderer(file), id, area, dpr);
 }
 
-QImage ArtLibrary::front(int level, qreal dpr) {
-  const QPixmap p = picture(Pic{Art::front, 0, static_cast<std::uint8_t>(level)}, dpr);
-  return p.toImage();
+QImage ArtDrawer::picture(Pic pic, qreal dpr) {
+  const quint64 key = cache_key(pic, dpr);
+  if (auto it = made_.find(key); it != made_.end()) return *it;
+  QImage img;
+  const Rect r = ArtLibrary::home(pic);
+  if (pic.level == 0 && pic.art != Art::none) {
+    Pic high = pic;
+    high.level = 1;
+    img = ArtLibrary::dim(picture(high, dpr));
+  } else if (pic.art == Art::cami1 || pic.art == Art::cami2 || pic.art == Art::cami3) {
+    // A stretcher box is opaque: the device front beneath it, with the bearers on top.
+    // Composed in device pixels.
+    img = picture(Pic{Art::front, 0, 1}, dpr)
+              .copy(QRectF(r.x * dpr, r.y * dpr, r.w * dpr, r.h * dpr).toRect());
+    if (pic.index == 1) {
+      QPainter p(&img);
+      p.drawImage(0, 0, render("segments", ArtLibrary::element_id(pic), QRectF(to_qrect(r)), dpr));
+    }
+  } else {
+    img = render(QString::fromLatin1(entry(pic).file), ArtLibrary::element_id(pic),
+                 QRectF(to_qrect(r)), dpr);
+  }
+  made_.insert(key, img);
+  return img;
 }
 
 QPixmap ArtLibrary::picture(Pic pic, qreal dpr) {
   const quint64 key = cache_key(pic, dpr);
+  if (auto it = cache_.find(key); it == cache_.end()) take_prepared();
   if (auto it = cache_.find(key); it != cache_.end()) return *it;
-  QImage img;
-  const Rect r = home(pic);
-  if (pic.level == 0 && pic.art != Art::none) {
-    Pic high = pic;
-    high.level = 1;
-    img = dim(picture(high, dpr).toImage());
-  } else if (pic.art == Art::cami1 || pic.art == Art::cami2 || pic.art == Art::cami3) {
-    // A stretcher box is opaque: the device front beneath it, with the bearers on top.
-    // Composed in device pixels; the pixel ratio is set on the result.
-    img = front(1, dpr).copy(QRectF(r.x * dpr, r.y * dpr, r.w * dpr, r.h * dpr).toRect());
-    img.setDevicePixelRatio(1);
-    if (pic.index == 1) {
-      QPainter p(&img);
-      p.drawImage(0, 0, render("segments", element_id(pic), qrect(r), dpr));
-    }
-  } else {
-    const bool device = pic.art == Art::front || pic.art == Art::back || pic.art == Art::botrojo ||
-                        pic.art == Art::botfunc || pic.art == Art::botfino;
-    img = render(device ? "device" : "segments", element_id(pic), qrect(r), dpr);
-  }
-  QPixmap p = to_pixmap(std::move(img), dpr);
+  QPixmap p = to_pixmap(drawer_.picture(pic, dpr), dpr);
   cache_.insert(key, p);
   return p;
+}
+
+void ArtLibrary::prepare(std::vector<Pic> pics, qreal dpr) {
+  prepared_.push_back(Prepared{dpr, on_worker([pics = std::move(pics), dpr] {
+                                 ArtDrawer drawer;
+                                 for (const Pic& pic : pics) drawer.picture(pic, dpr);
+                                 return drawer.take_pictures();
+                               })});
+}
+
+void ArtLibrary::take_prepared() {
+  std::erase_if(prepared_, [this](const Prepared& p) {
+    if (p.pictures.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    const QHash<quint64, QImage> made = p.pictures.get();
+    for (auto it = made.begin(); it != made.end(); ++it) {
+      if (!cache_.contains(it.key())) cache_.insert(it.key(), to_pixmap(*it, p.dpr));
+    }
+    return true;
+  });
 }
 
 namespace {
@@ -224,20 +245,16 @@ QString element_key(const QString& file, const QString& id, qreal dpr) {
   return QString("%1/%2@%3").arg(file, id).arg(dpr);
 }
 
-// An element at its own bounds.
-QImage render_element(QSvgRenderer& svg, const QString& id, qreal dpr) {
+}  // namespace
+
+QImage ArtDrawer::element(const QString& file, const QString& id, qreal dpr) {
+  QSvgRenderer& svg = renderer(file);
   return draw_element(svg, id, bounds_of(svg, id), dpr);
 }
 
-}  // namespace
-
 void ArtLibrary::render_ahead(const QString& file, const QString& id, qreal dpr) {
   ahead_.insert(element_key(file, id, dpr),
-                std::async(std::launch::async, [file, id, dpr] {
-                  // A renderer of its own: they are not shared across threads.
-                  QSvgRenderer svg(QStringLiteral(":/assets/%1.svg").arg(file));
-                  return render_element(svg, id, dpr);
-                }).share());
+                on_worker([file, id, dpr] { return ArtDrawer().element(file, id, dpr); }));
 }
 
 QPixmap ArtLibrary::element(const QString& file, const QString& id, qreal dpr) {
@@ -248,7 +265,7 @@ QPixmap ArtLibrary::element(const QString& file, const QString& id, qreal dpr) {
     img = it->get();
     ahead_.erase(it);
   } else {
-    img = render_element(renderer(file), id, dpr);
+    img = drawer_.element(file, id, dpr);
   }
   QPixmap p = to_pixmap(std::move(img), dpr);
   elements_.insert(key, p);

@@ -9,12 +9,37 @@
 #include <QString>
 #include <future>
 #include <memory>
+#include <vector>
 
 #include "display/scene.h"
 
 class QSvgRenderer;
 
 namespace vz {
+
+// Draws the artwork into images. Not shared between threads: each thread that
+// draws has one of its own.
+class ArtDrawer {
+ public:
+  ArtDrawer();
+  ~ArtDrawer();
+  ArtDrawer(const ArtDrawer&) = delete;
+  ArtDrawer& operator=(const ArtDrawer&) = delete;
+
+  // A segment, button or device face; kept, as the pictures made from it need it.
+  QImage picture(Pic pic, qreal dpr);
+  // An element of an artwork file at its own bounds.
+  QImage element(const QString& file, const QString& id, qreal dpr);
+  // Every picture made so far, by ArtLibrary's cache key.
+  QHash<quint64, QImage> take_pictures() { return std::move(made_); }
+
+ private:
+  QSvgRenderer& renderer(const QString& file);
+  QImage render(const QString& file, const QString& id, const QRectF& area, qreal dpr);
+
+  QHash<QString, std::shared_ptr<QSvgRenderer>> renderers_;
+  QHash<quint64, QImage> made_;
+};
 
 class ArtLibrary {
  public:
@@ -26,9 +51,12 @@ class ArtLibrary {
   // A picture named by its element id in one of the artwork files ("ui", "box",
   // "scores", "manual", "precursor"); the element's own size.
   QPixmap element(const QString& file, const QString& id, qreal dpr);
-  // Starts rendering an element on a thread of its own, so that element() finds
-  // it ready (the start picture is needed for the first frame).
+  // Starts rendering an element on a worker thread, so that element() finds it
+  // ready (the start picture is needed for the first frame).
   void render_ahead(const QString& file, const QString& id, qreal dpr);
+  // Starts rendering pictures on a worker thread; picture() takes them once they
+  // are all done. Made ahead, they cost nothing when they first show.
+  void prepare(std::vector<Pic> pics, qreal dpr);
   // Where a segment picture is drawn in the device picture (its home place).
   static Rect home(Pic pic);
   // The element id a picture is drawn from; empty for pictures with no ink.
@@ -38,14 +66,18 @@ class ArtLibrary {
   static QImage dim(const QImage& high);
 
  private:
-  QSvgRenderer& renderer(const QString& file);
-  QImage render(const QString& file, const QString& id, const QRectF& area, qreal dpr);
-  QImage front(int level, qreal dpr);
+  // Takes the prepared pictures if they are done.
+  void take_prepared();
 
-  QHash<QString, std::shared_ptr<QSvgRenderer>> renderers_;
+  ArtDrawer drawer_;
   QHash<quint64, QPixmap> cache_;
   QHash<QString, QPixmap> elements_;
   QHash<QString, std::shared_future<QImage>> ahead_;
+  struct Prepared {
+    qreal dpr;
+    std::shared_future<QHash<quint64, QImage>> pictures;
+  };
+  std::vector<Prepared> prepared_;
 };
 
 }  // namespace vz

@@ -1,14 +1,13 @@
 #include "platform/help_window.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <algorithm>
 
 #include "core/machine.h"
 #include "dialogs/help.h"
 #include "platform/art.h"
+#include "platform/fit_text.h"
 
 namespace vz {
 
@@ -20,21 +19,6 @@ QPushButton* button(QWidget* parent, const QString& text, QRect place, double po
   b->setAutoDefault(false);
   if (points > 0) b->setFont(sans(points));
   return b;
-}
-
-// The page area is narrower than the text printed at its size in some faces:
-// narrow the face, then the size, until every line fits.
-QFont fitted(QFont f, const QStringList& lines, int width) {
-  const auto widest = [&lines](const QFont& font) {
-    const QFontMetrics fm(font);
-    int w = 0;
-    for (const QString& l : lines) w = std::max(w, fm.horizontalAdvance(l));
-    return w;
-  };
-  if (widest(f) <= width) return f;
-  f.setStretch(QFont::Condensed);
-  while (widest(f) > width && f.pointSizeF() > 6) f.setPointSizeF(f.pointSizeF() - 0.25);
-  return f;
 }
 
 }  // namespace
@@ -79,6 +63,7 @@ void HelpWindow::show_text(const QString& text, double points) {
   if (text_->text() == shown) return;
   QFont f = font();
   if (points > 0) f.setPointSizeF(points);
+  // The page area is narrower than the text printed at its size in some faces.
   text_->setFont(fitted(f, shown.split('\n'), text_->width()));
   text_->setText(shown);
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/log.h"
+
 namespace vz {
 
 namespace {
@@ -65,6 +67,7 @@ struct JoystickReader::Impl {
     } else {
       stick = SDL_JoystickOpen(0);
     }
+    if (!stick) qCWarning(lc_input) << "cannot open the joystick:" << SDL_GetError();
   }
 
   void read(int& x, int& y, int& button) {
@@ -97,7 +100,10 @@ JoystickReader::JoystickReader() : impl_(std::make_unique<Impl>()) {
   // There is no SDL window to have the focus: read the device all the same.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   impl_->started = SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
-  if (!impl_->started) return;
+  if (!impl_->started) {
+    qCWarning(lc_input) << "no joystick support:" << SDL_GetError();
+    return;
+  }
   // States are read directly; queued events would only pile up unread.
   SDL_JoystickEventState(SDL_IGNORE);
   SDL_GameControllerEventState(SDL_IGNORE);

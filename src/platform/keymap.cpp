@@ -2,9 +2,23 @@
 
 namespace vz {
 
-int windows_key_code(int k, Qt::KeyboardModifiers modifiers) {
-  const bool keypad = modifiers & Qt::KeypadModifier;
-  if (k >= Qt::Key_0 && k <= Qt::Key_9) return (keypad ? 0x60 : 0x30) + (k - Qt::Key_0);
+namespace {
+
+// X keycodes of the main row's 1 to 9 and 0.
+constexpr unsigned kMainRowFirst = 10, kMainRowLast = 19;
+
+}  // namespace
+
+int windows_key_code(int k, Qt::KeyboardModifiers modifiers, unsigned x11_keycode) {
+  if (x11_keycode >= kMainRowFirst && x11_keycode <= kMainRowLast) {
+    return x11_keycode == kMainRowLast ? 0x30
+                                       : 0x31 + static_cast<int>(x11_keycode - kMainRowFirst);
+  }
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) {
+    if (modifiers & Qt::KeypadModifier) return 0x60 + (k - Qt::Key_0);
+    // Known places elsewhere are not the main row's digits.
+    return x11_keycode ? 0 : 0x30 + (k - Qt::Key_0);
+  }
   if (k >= Qt::Key_A && k <= Qt::Key_Z) return 0x41 + (k - Qt::Key_A);
   if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 0x70 + (k - Qt::Key_F1);
   switch (k) {

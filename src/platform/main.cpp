@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   for (std::string& a : extra) args.push_back(a.data());
   int count = static_cast<int>(args.size());
   args.push_back(nullptr);
+  vz::Program::prepare_toolkit();
   QApplication app(count, args.data());
   std::unique_ptr<vz::GrayColormap> gray;
   if (display.gray_visual) gray = std::make_unique<vz::GrayColormap>(display.gray_visual);

@@ -2,26 +2,39 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include "core/machine.h"
+#include "dialogs/bar.h"
 #include "display/display.h"
 #include "display/views.h"
 #include "input/input.h"
 #include "platform/art.h"
 #include "platform/device_view.h"
+#include "platform/geometry.h"
 #include "platform/keymap.h"
 #include "platform/qt_host.h"
+#include "platform/x11_desktop.h"
 #include "shell/shell.h"
 
 namespace vz {
 
 namespace {
+
+// A title bar alone: no window menu, no minimise, maximise or close box. The
+// bar's own buttons minimise and exit.
+constexpr Qt::WindowFlags kCaptioned = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+constexpr Qt::WindowFlags kBorderless = Qt::Window | Qt::FramelessWindowHint;
+
+// How long a key release waits for the press of an auto-repeat to pair with it.
+constexpr int kReleaseHoldMs = 40;
 
 QLabel* label(QWidget* parent, const QString& text, int x, int y, double points,
               const QColor& colour, bool bold = false) {
@@ -41,9 +54,10 @@ QLabel* label(QWidget* parent, const QString& text, int x, int y, double points,
 
 }  // namespace
 
-MainWindow::MainWindow(Machine& m, QtHost& host, ArtLibrary& art) : m_(m), host_(host), art_(art) {
+MainWindow::MainWindow(Machine& m, QtHost& host, ArtLibrary& art)
+    : QWidget(nullptr, kCaptioned), m_(m), host_(host), art_(art) {
   setWindowTitle(QString::fromUtf8(kTitle));
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(Chrome::kClientWidth, Chrome::kClientHeight);
   setFocusPolicy(Qt::StrongFocus);
   setWindowIcon(QIcon(art_.element("ui", "app_icon", 2)));
 
@@ -53,14 +67,13 @@ MainWindow::MainWindow(Machine& m, QtHost& host, ArtLibrary& art) : m_(m), host_
   marco_ = new QFrame(this);
   marco_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   marco_->setLineWidth(2);
-  marco_->setGeometry(8, 20, 449, 265);
+  marco_->setGeometry(to_qrect(Chrome::kMarcoCaptioned));
   device_ = new DeviceView(m_, art_, marco_);
   device_->move(2, 2);
   connect(device_, &DeviceView::handled, this, &MainWindow::sync_view);
 
   box_ = new QLabel(this);
-  box_->setGeometry(8, 20, 449, 265);
-  box_->setPixmap(art_.element("box", "box", devicePixelRatioF()));
+  box_->setGeometry(to_qrect(Chrome::kMarcoCaptioned));
   box_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   box_->setToolTip("Click here to begin...");
   box_->setAutoFillBackground(true);
@@ -68,7 +81,10 @@ MainWindow::MainWindow(Machine& m, QtHost& host, ArtLibrary& art) : m_(m), host_
 
   build_bar();
   host_.set_main_window(this);
+  close_requests_ = std::make_unique<CloseRequests>(this, [this] { close_requested(); });
 }
+
+MainWindow::~MainWindow() = default;
 
 QPushButton* MainWindow::bar_button(QWidget* strip, int x, int w, const QString& tooltip) {
   auto* b = new QPushButton(strip);
@@ -136,21 +152,25 @@ void MainWindow::build_bar() {
     sol_Click(m_);
     sync_view();
   });
-  connect(exit, &QPushButton::clicked, this, [this] {
-    m_.display.menu_open = 1;
-    salir(m_);
-    m_.display.menu_open = 0;
-    sync_view();
-  });
+  act(exit, Command1_Click);
 }
 
 void MainWindow::apply_view() {
   const Chrome& c = m_.display.chrome;
   const View want = c.black_background ? View::black : c.shaped ? View::shaped : View::captioned;
   if (want == view_) return;
-  // The window's outer corner stays where it was.
-  const QPoint corner = frameGeometry().topLeft();
+  // The outer corner stays where it was; the black view comes and goes around it.
+  if (view_ != View::black) {
+    const Placement now = placement();
+    // Right after a change of view the window manager may not have framed the
+    // window yet: where it was put counts until it moves.
+    if (!placed_at_ || now.client != *placed_at_) outer_corner_ = now.outer;
+    if (view_ == View::captioned && now.client != now.outer) frame_offset_ = now.client - now.outer;
+  }
   hide();
+  // Shown again before the window manager has let it go, it would come back
+  // where the window manager last had it.
+  wait_until_withdrawn(this);
   view_ = want;
   clearMask();
   marco_->setFrameStyle(c.marco_border ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
@@ -164,14 +184,13 @@ void MainWindow::apply_view() {
   unsetCursor();
   switch (want) {
     case View::captioned:
-      setWindowFlags(Qt::Window);
-      setFixedSize(kClientWidth, kClientHeight);
+      setWindowFlags(kCaptioned);
+      setFixedSize(Chrome::kClientWidth, Chrome::kClientHeight);
       marco_->move(c.marco.x, c.marco.y);
-      move(corner);
-      show();
+      show_normal_at(outer_corner_ + frame_offset_);
       break;
     case View::shaped: {
-      setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+      setWindowFlags(kBorderless);
       setFixedSize(Scene::kWidth, Scene::kHeight);
       // The device picture at the window's corner, cut to its bevelled outline.
       marco_->move(-border, -border);
@@ -181,14 +200,13 @@ void MainWindow::apply_view() {
       const QImage front = art_.picture(m_.display.marco_pic, 1).toImage();
       const QRegion opaque(QBitmap::fromImage(front.createAlphaMask()));
       setMask(QRegion(outline).intersected(opaque));
-      move(corner);
-      show();
+      show_normal_at(outer_corner_);
       break;
     }
     case View::black: {
-      setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-      static const QCursor cross(art_.element("ui", "cursor_cross", 1), 16, 16);
-      setCursor(cross);
+      setWindowFlags(kBorderless);
+      if (!cross_) cross_.emplace(art_.element("ui", "cursor_cross", 1), 16, 16);
+      setCursor(*cross_);
       const QRect screen_area = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
       setMinimumSize(0, 0);
       setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -205,11 +223,31 @@ void MainWindow::apply_view() {
   setFocus();
 }
 
+void MainWindow::show_normal_at(QPoint p) {
+  setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+  // The client area's place: the window manager keeps it (static gravity) and
+  // puts its frame around it.
+  setGeometry(QRect(p, size()));
+  placed_at_ = p;
+  show();
+}
+
+Placement MainWindow::placement() const {
+  // Qt's own idea of it can be stale after the window manager framed the window anew.
+  if (const auto p = x11_placement(this)) return *p;
+  return Placement{geometry().topLeft(), frameGeometry().topLeft()};
+}
+
 void MainWindow::sync_view() {
   const Chrome& c = m_.display.chrome;
   apply_view();
   const QString caption = QString::fromStdString(c.caption);
   if (windowTitle() != caption) setWindowTitle(caption);
+  // The start picture is drawn on a worker from the start: it is taken as late as
+  // can be, when the window is about to show.
+  if (c.box_visible && box_->pixmap().isNull()) {
+    box_->setPixmap(art_.element("box", "box", devicePixelRatioF()));
+  }
   if (box_->isVisible() != c.box_visible) box_->setVisible(c.box_visible);
   sol_->setEnabled(c.sol_enabled);
   command2_->setEnabled(c.command2_enabled);
@@ -224,6 +262,15 @@ void MainWindow::sync_view() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == box_ && e->type() == QEvent::Paint && !device_prepared_) {
+    // The device's pictures are made on a worker once the first frame is out, and
+    // are ready when the device is uncovered.
+    device_prepared_ = true;
+    QTimer::singleShot(0, this, [this] {
+      art_.prepare(bank_pictures(), devicePixelRatioF());
+      art_.render_ahead("scores", "scores_bg", devicePixelRatioF());
+    });
+  }
   if (watched == box_ && e->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
     box_Click(m_);
@@ -233,19 +280,55 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
   return QWidget::eventFilter(watched, e);
 }
 
+int MainWindow::key_code(const QKeyEvent* e) const {
+  // X keycodes tell the main row's digits by their place.
+  static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+  return windows_key_code(e->key(), e->modifiers(), x11 ? e->nativeScanCode() : 0);
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* e) {
-  const int code = windows_key_code(e->key(), e->modifiers());
+  deliver(held_release_.press(e->nativeScanCode(), e->timestamp()));
+  const int code = key_code(e);
   if (code) form_KeyDown(m_, code, shift_state(e->modifiers()));
   for (const char32_t ch : e->text().toUcs4()) form_KeyPress(m_, ch);
   sync_view();
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* e) {
-  // The X server's auto-repeat sends a release before each repeated press; the
-  // program expects repeated presses alone.
   if (e->isAutoRepeat()) return;
-  const int code = windows_key_code(e->key(), e->modifiers());
-  if (code) form_KeyUp(m_, code, shift_state(e->modifiers()));
+  const int code = key_code(e);
+  if (!code) return;
+  deliver(held_release_.hold(
+      KeyRelease{code, shift_state(e->modifiers()), e->nativeScanCode(), e->timestamp()}));
+  // A timer of its own for each release: one that is running the game it
+  // started would not fire again until the game ends.
+  const unsigned serial = ++hold_serial_;
+  QTimer::singleShot(kReleaseHoldMs, this, [this, serial] {
+    if (serial == hold_serial_) deliver(held_release_.take());
+  });
+}
+
+void MainWindow::deliver(const std::optional<KeyRelease>& release) {
+  if (!release) return;
+  form_KeyUp(m_, release->code, release->shift);
+  sync_view();
+}
+
+void MainWindow::changeEvent(QEvent* e) {
+  // The keyboard went elsewhere: no press will pair with a held release.
+  if (e->type() == QEvent::ActivationChange && !isActiveWindow()) deliver(held_release_.take());
+  QWidget::changeEvent(e);
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+  // Only the exit question ends the program; a window that merely hid would
+  // play on unseen.
+  e->ignore();
+  QMetaObject::invokeMethod(this, &MainWindow::close_requested, Qt::QueuedConnection);
+}
+
+void MainWindow::close_requested() {
+  form_QueryUnload(m_);
   sync_view();
 }
 

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QCursor>
 #include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "platform/key_repeat.h"
+#include "platform/x11_desktop.h"
 
 class QFrame;
 class QLabel;
@@ -17,10 +23,8 @@ class DeviceView;
 class MainWindow : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kClientWidth = 464;
-  static constexpr int kClientHeight = 337;
-
   MainWindow(Machine& m, QtHost& host, ArtLibrary& art);
+  ~MainWindow() override;
 
   // Brings every widget up to date with the machine's state.
   void sync_view();
@@ -29,12 +33,22 @@ class MainWindow : public QWidget {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void build_bar();
   // Puts the window into the view the machine asks for: captioned, shaped or black.
   void apply_view();
+  // Shows the window with its client area's corner at `p`, out of any maximised state.
+  void show_normal_at(QPoint p);
+  Placement placement() const;
+  // The window manager's close: the exit question, asked from the event loop.
+  void close_requested();
+  int key_code(const QKeyEvent* e) const;
+  // A key release held back (see ReleaseHold) reaches the program.
+  void deliver(const std::optional<KeyRelease>& release);
   QPushButton* bar_button(QWidget* strip, int x, int w, const QString& tooltip);
 
   Machine& m_;
@@ -50,7 +64,17 @@ class MainWindow : public QWidget {
   QPushButton* command4_ = nullptr;
   QPushButton* command9_ = nullptr;
   int sol_shown_ = -1;
+  bool device_prepared_ = false;
   enum class View { captioned, shaped, black } view_ = View::captioned;
+  // The window's outer corner in the captioned and shaped views, and where the
+  // captioned view's client area lies inside its frame.
+  QPoint outer_corner_;
+  QPoint frame_offset_;
+  std::optional<QPoint> placed_at_;  // where show_normal_at put the client area
+  std::optional<QCursor> cross_;     // the black view's pointer
+  ReleaseHold held_release_;
+  unsigned hold_serial_ = 0;
+  std::unique_ptr<CloseRequests> close_requests_;
 };
 
 }  // namespace vz

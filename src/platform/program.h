@@ -14,6 +14,9 @@ class Program {
  public:
   explicit Program(QStringList arguments);
 
+  // Settings the toolkit reads when the application object is made: call before it.
+  static void prepare_toolkit();
+
   // The start-up (which may end the program), then the window, centred.
   void start();
 

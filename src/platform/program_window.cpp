@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <algorithm>
 
 #include "platform/art.h"
 #include "platform/qt_host.h"
@@ -44,7 +45,19 @@ void ProgramWindow::finish_if(bool closed) {
 void ProgramWindow::place_from_parent(QPoint offset) {
   const QWidget* main = parentWidget();
   if (main && main->isVisible()) {
-    move(main->pos() + offset);  // a window's pos() is its frame's corner
+    // A window's pos() is its frame's corner. The frame is not known before the
+    // window is shown: the main window's stands in for it.
+    const QSize frame = main->frameGeometry().size() - main->size();
+    QRect outer(main->pos() + offset, size() + frame);
+    if (const QScreen* s = main->screen()) {
+      const QRect area = s->availableGeometry();
+      // Kept inside the screen's available area; a top-left edge before the others.
+      outer.moveLeft(
+          std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width())));
+      outer.moveTop(
+          std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height())));
+    }
+    move(outer.topLeft());
   } else {
     centre_on_screen();
   }

@@ -12,14 +12,19 @@
 #include <QScreen>
 #include <QTime>
 #include <QUrl>
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "core/machine.h"
-#include "platform/clock.h"
-#include "platform/files.h"
 #include "platform/joystick_reader.h"
+#include "platform/log.h"
+#include "platform/popup_menu.h"
 #include "platform/sound_player.h"
+#include "posix/clock.h"
+#include "posix/files.h"
 
 namespace vz {
 
@@ -60,9 +65,20 @@ QtHost::QtHost(QStringList arguments)
     t.qt->setTimerType(Qt::PreciseTimer);
     QObject::connect(t.qt, &QTimer::timeout, [this, i] {
       Timer& tm = timers_[i];
-      if (tm.running || !tm.handler) return;  // never re-entered
+      if (!tm.handler) return;
+      if (tm.running) {  // never re-entered: it comes once the handler has returned
+        tm.pending = true;
+        return;
+      }
       tm.running = true;
-      tm.handler();
+      do {
+        tm.pending = false;
+        // Qt itself passes over a timer whose slot is still running: a tick due
+        // meanwhile is only seen by the clock.
+        const double next_due = monotonic_now_ms() + std::max(0, tm.qt->remainingTime());
+        tm.handler();
+        if (tm.qt->isActive() && monotonic_now_ms() >= next_due) tm.pending = true;
+      } while (tm.pending);
       tm.running = false;
       // A poll of a joystick that stays at rest changes nothing on the screen.
       if (static_cast<TimerId>(i) == TimerId::t_joy && pace_joystick_poll()) return;
@@ -73,9 +89,10 @@ QtHost::QtHost(QStringList arguments)
 
 // The joystick is asked every millisecond while it is in use. At rest (centred, no
 // button) a poll changes nothing, so it is asked less often: a new press is still
-// seen within a frame of the screen, for a sixteenth of the wake-ups.
+// seen within two frames of the screen, for a thirty-second of the wake-ups (each
+// costs the same whatever it finds).
 bool QtHost::pace_joystick_poll() {
-  constexpr int kRestingPollMs = 16;
+  constexpr int kRestingPollMs = 32;
   Timer& t = timer(TimerId::t_joy);
   const bool resting = joystick_ && joystick_->at_rest();
   const int want = resting ? std::max(t.interval, kRestingPollMs) : t.interval;
@@ -89,6 +106,15 @@ QtHost::~QtHost() {
   delete audio_idle_;
   delete audio_start_;
   for (Timer& t : timers_) delete t.qt;
+}
+
+bool LoggedStore::save_all(std::span<const SettingWrite> writes) {
+  const bool saved = store_.save_all(writes);
+  if (!saved) {
+    qCWarning(lc_settings) << "cannot write" << store_.path().c_str() << ":"
+                           << std::strerror(errno);
+  }
+  return saved;
 }
 
 double QtHost::monotonic_ms() {
@@ -184,7 +210,10 @@ void QtHost::set_timer_interval(TimerId id, int ms) {
 void QtHost::enable_timer(TimerId id, bool on) {
   QTimer* t = timer(id).qt;
   if (on && !t->isActive()) t->start();
-  if (!on) t->stop();
+  if (!on) {
+    t->stop();
+    timer(id).pending = false;  // a stopped timer's due tick goes with it
+  }
 }
 
 bool QtHost::timer_enabled(TimerId id) {
@@ -265,27 +294,7 @@ void QtHost::show_dialog(Dialog dialog) {
 MenuItem QtHost::popup_menu(const std::vector<MenuLine>& lines, int x, int y) {
   sync_view();
   QMenu menu(window_);
-  QMenu* sub = nullptr;
-  QHash<QAction*, MenuItem> items;
-  for (const MenuLine& line : lines) {
-    QMenu* into = line.depth > 0 && sub ? sub : &menu;
-    if (line.item == MenuItem::none) {
-      into->addSeparator();
-      continue;
-    }
-    QString caption = QString::fromStdString(line.caption);
-    if (!line.shortcut.empty()) caption += '\t' + QString::fromStdString(line.shortcut);
-    if (line.depth == 0 && &line != &lines.back() && (&line + 1)->depth > 0) {
-      sub = menu.addMenu(caption);
-      sub->setEnabled(line.enabled);
-      continue;
-    }
-    QAction* a = into->addAction(caption);
-    a->setEnabled(line.enabled);
-    a->setCheckable(line.checkable);
-    a->setChecked(line.checked);
-    items.insert(a, line.item);
-  }
+  const QHash<QAction*, MenuItem> items = build_popup_menu(menu, lines);
   const QPoint at = window_ ? window_->mapToGlobal(QPoint(x, y)) : QPoint(x, y);
   QAction* chosen = menu.exec(at);
   return chosen ? items.value(chosen, MenuItem::none) : MenuItem::none;
@@ -329,12 +338,17 @@ ScreenInfo QtHost::screen() {
   info.height_px = static_cast<int>(std::lround(s->geometry().height() * dpr));
   info.depth_bits = s->depth();
   info.scale = dpr;
-  // The desktop's own setting shows in the pixel ratio beside the user's scale factor.
-  bool ok = false;
-  double user_scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
-  if (!ok || user_scale <= 0) user_scale = 1;
-  info.desktop_dpi = 96.0 * dpr / user_scale;
+  // Qt scales the whole window by the desktop's setting and keeps fonts at 96
+  // logical dpi; with that scaling switched off the fonts alone grow.
+  info.font_dpi = s->logicalDotsPerInchY();
   return info;
+}
+
+WindowSize QtHost::main_window_size() {
+  // Before the window is first shown no frame has been added: its client size.
+  if (!window_) return {};
+  const QSize outer = window_->frameGeometry().size();
+  return WindowSize{outer.width(), outer.height()};
 }
 
 std::optional<std::string> QtHost::find_file(const std::string& dir, const std::string& name) {

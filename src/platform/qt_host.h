@@ -13,12 +13,25 @@
 #include <vector>
 
 #include "core/host.h"
-#include "platform/ini_store.h"
+#include "posix/ini_store.h"
 
 namespace vz {
 
 class SoundPlayer;
 class JoystickReader;
+
+// The settings file as the program uses it: a write that fails is logged.
+class LoggedStore : public SettingsStore {
+ public:
+  explicit LoggedStore(IniStore& store) : store_(store) {}
+  std::string get(const std::string& section, const std::string& key) override {
+    return store_.get(section, key);
+  }
+  bool save_all(std::span<const SettingWrite> writes) override;
+
+ private:
+  IniStore& store_;
+};
 
 class QtHost : public Host {
  public:
@@ -69,10 +82,11 @@ class QtHost : public Host {
   void open_document(const std::string& path_or_url) override;
   bool joystick_reader() override;
   std::string joystick_status() override;
-  SettingsStore& settings() override { return store_; }
+  SettingsStore& settings() override { return logged_store_; }
   std::string program_dir() override;
   std::string command_line() override;
   ScreenInfo screen() override;
+  WindowSize main_window_size() override;
   std::optional<std::string> find_file(const std::string& dir, const std::string& name) override;
   bool copy_file(const std::string& from, const std::string& to) override;
   bool delete_file(const std::string& path) override;
@@ -84,6 +98,7 @@ class QtHost : public Host {
     std::function<void()> handler;
     int interval = 0;  // as the program asked
     bool running = false;
+    bool pending = false;  // fell due while its handler ran
   };
   Timer& timer(TimerId id) { return timers_[static_cast<int>(id)]; }
   QWidget* dialog_parent() const;
@@ -107,6 +122,7 @@ class QtHost : public Host {
   std::array<Timer, static_cast<int>(TimerId::count)> timers_;
   std::mt19937 rng_;
   IniStore store_;
+  LoggedStore logged_store_{store_};
   std::unique_ptr<SoundPlayer> player_;
   QTimer* audio_idle_ = nullptr;
   QTimer* audio_start_ = nullptr;

@@ -8,8 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/files.h"
+#include "platform/log.h"
+#include "posix/clock.h"
+#include "posix/files.h"
 
 namespace vz {
 
@@ -27,6 +28,7 @@ struct SoundPlayer::Impl {
   void start() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!audio) qCWarning(lc_audio) << "no audio:" << SDL_GetError();
     open_device();
   }
 
@@ -38,7 +40,11 @@ struct SoundPlayer::Impl {
     want.channels = 1;
     want.samples = 512;
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &spec, 0);
-    if (device) SDL_PauseAudioDevice(device, 0);
+    if (!device) {
+      qCWarning(lc_audio) << "no audio device:" << SDL_GetError();
+      return;
+    }
+    SDL_PauseAudioDevice(device, 0);
   }
 
   const std::vector<Uint8>* samples(const std::string& path) {
@@ -47,7 +53,10 @@ struct SoundPlayer::Impl {
     SDL_AudioSpec file_spec;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &file_spec, &buf, &len)) return nullptr;
+    if (!SDL_LoadWAV(path.c_str(), &file_spec, &buf, &len)) {
+      qCWarning(lc_audio) << "cannot play" << path.c_str() << ":" << SDL_GetError();
+      return nullptr;
+    }
     SDL_AudioCVT cvt;
     std::vector<Uint8> out;
     if (SDL_BuildAudioCVT(&cvt, file_spec.format, file_spec.channels, file_spec.freq, spec.format,
@@ -64,7 +73,7 @@ struct SoundPlayer::Impl {
   }
 };
 
-SoundPlayer::SoundPlayer() : impl_(new Impl) {}
+SoundPlayer::SoundPlayer() : impl_(std::make_unique<Impl>()) {}
 
 void SoundPlayer::begin_opening() {
   if (impl_->opening) return;
@@ -76,7 +85,6 @@ SoundPlayer::~SoundPlayer() {
   if (impl_->opener.joinable()) impl_->opener.join();
   if (impl_->device) SDL_CloseAudioDevice(impl_->device);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  delete impl_;
 }
 
 void SoundPlayer::finish_opening() {

@@ -1,6 +1,7 @@
 #pragma once
 // Plays one WAV file at a time, in the three modes the program uses.
 
+#include <memory>
 #include <string>
 
 #include "core/host.h"
@@ -28,7 +29,7 @@ class SoundPlayer {
 
  private:
   struct Impl;
-  Impl* impl_;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace vz

@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/joystick_pause.h"
 #include "core/machine.h"
 #include "core/text.h"
-#include "input/joystick_pause.h"
 #include "records/records.h"
 #include "records/stamp.h"
 #include "shell/settings.h"
@@ -42,13 +42,6 @@ void clear_table(ScoreTable& t) {
     t.score[r] = 0;
     t.name[r] = kEmptyName;
   }
-}
-
-// A table whose rank-1 score beats the standard high score still shows as the best.
-void raise_hiscores(Machine& m) {
-  RecordsState& r = m.records;
-  if (r.ext_a.score[1] > r.hiscore_a) r.hiscore_a = r.ext_a.score[1];
-  if (r.ext_b.score[1] > r.hiscore_b) r.hiscore_b = r.ext_b.score[1];
 }
 
 // All thirty table keys at once, rank by rank.
@@ -250,9 +243,17 @@ void display_scorescreen(Machine& m) {
   };
   set_heights();
   s.visible = true;
+  // Each pause ends at its place in the slide's timetable, so the time the event
+  // breaks take, and pauses that end late, do not add up.
+  const double start = m.host.monotonic_ms();
   m.host.do_events();
   if (!s.visible) opening_ms = 10;
-  m.host.wait_quiet(opening_ms);
+  double due = opening_ms;
+  auto pause = [&] {
+    const double left = start + due - m.host.monotonic_ms();
+    if (left > 0) m.host.wait_quiet(left);
+  };
+  pause();
   for (;;) {
     if (!s.visible) {
       thirds[0] = 1;
@@ -261,7 +262,8 @@ void display_scorescreen(Machine& m) {
     if (thirds[0] <= 4) break;
     for (int& h : thirds) --h;
     set_heights();
-    m.host.wait_quiet(20);
+    due += 20;
+    pause();
     m.host.do_events();
   }
   s.bar_visible.fill(false);
@@ -283,6 +285,12 @@ void Label7_Click(Machine& m) {
          "This ranking screen doesn't exist in the real machine.\n\rYou can enable/disable this "
          "extra feature by clicking the 'Options -> Extended high scores' menu.",
          MsgIcon::information);
+}
+
+void raise_hiscores(Machine& m) {
+  RecordsState& r = m.records;
+  if (r.ext_a.score[1] > r.hiscore_a) r.hiscore_a = r.ext_a.score[1];
+  if (r.ext_b.score[1] > r.hiscore_b) r.hiscore_b = r.ext_b.score[1];
 }
 
 void zero_hiscores(Machine& m) {

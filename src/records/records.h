@@ -17,6 +17,8 @@ void fill_scoretable(Machine& m, int game);
 void display_scorescreen(Machine& m);
 void mnu_score_Click(Machine& m);
 void Label7_Click(Machine& m);
+// A table whose rank-1 score beats the standard high score still shows as the best.
+void raise_hiscores(Machine& m);
 void zero_hiscores(Machine& m);
 void reset_hiscores(Machine& m);
 

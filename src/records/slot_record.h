@@ -15,7 +15,7 @@ inline constexpr int kSlotMask = 7;
 
 // Fields outside their stored width are clamped into it.
 std::string encode_slot(const SlotFields& f);
-// Empty when the text is not a record of a running game.
+// Empty when the text is not a record of a running game: 20 digits, game 1 or 2.
 std::optional<SlotFields> decode_slot(std::string_view record);
 
 }  // namespace vz

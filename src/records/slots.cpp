@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "core/joystick_pause.h"
 #include "core/machine.h"
 #include "core/text.h"
 #include "display/display.h"
 #include "engine/engine.h"
-#include "input/joystick_pause.h"
 #include "records/records.h"
 #include "records/slot_record.h"
 #include "records/stamp.h"
@@ -47,12 +47,6 @@ bool game_can_be_stored(Machine& m) {
   return !s.muerto[1].visible && !s.muerto[3].visible && !s.muerto[5].visible;
 }
 
-SlotFields current_fields(const Machine& m) {
-  const EngineState& e = m.engine;
-  return SlotFields{e.game_mode, e.score,    e.lives,      e.step_ms,
-                    e.accel_ms,  e.accel_on, e.spawn_hold, e.score_rolled};
-}
-
 std::string slot_line(int n, const std::string& record) {
   const std::string head = std::to_string(n) + " - ";
   const std::optional<SlotFields> f = decode_slot(record);
@@ -86,12 +80,9 @@ std::optional<SlotFields> decode_slot(std::string_view record) {
   f.accel_on = num(15, 3);
   f.spawn_hold = num(18, 1);
   f.score_rolled = num(19, 1);
-  auto flag = [](int v) { return v == 0 || v == 1; };
-  // Only a record made by hand, stamp and all, gets this far with other values.
-  const bool sane = (f.game_mode == 1 || f.game_mode == 2) && f.score <= 999 && f.lives <= 3 &&
-                    f.step_ms <= 200 && f.accel_ms <= 1 && flag(f.accel_on) && flag(f.spawn_hold) &&
-                    flag(f.score_rolled);
-  if (!sane) return std::nullopt;
+  // Every other field loads as stored: the value-entry keys make games with many
+  // lives or a slow pace, and their records must come back.
+  if (f.game_mode != 1 && f.game_mode != 2) return std::nullopt;
   // No key makes a game without a pause between its phases: such a record was edited.
   if (f.step_ms == 0) return std::nullopt;
   return f;
@@ -139,7 +130,7 @@ void save_state(Machine& m) {
   if (!choose_slot(m, "SAVE Game")) return;
   RecordsState& r = m.records;
   const int n = r.slot_answer[0] - '0';
-  r.slot_record[0] = encode_slot(current_fields(m));
+  r.slot_record[0] = encode_slot(engine_snapshot(m));
   r.slot_stamp[0] = slot_stamp(r.slot_record[0]);
   // Stamp and record go together: a failed write leaves the old slot whole.
   const std::array writes{
@@ -162,32 +153,8 @@ void load_state(Machine& m) {
          "records)",
          MsgIcon::information);
   do_blanc(m);
-  EngineState& e = m.engine;
-  const SlotFields f = m.records.slot_fields;
   m.records.restored_game = 1;
-  e.jumpers_out = 0;
-  e.spawn_hold = f.spawn_hold;
-  e.score_rolled = f.score_rolled;
-  e.step_ms = f.step_ms;
-  e.accel_ms = f.accel_ms;
-  e.accel_on = f.accel_on;
-  e.tipo_state.clear();
-  e.game_mode = f.game_mode;
-  Scene& s = m.scene;
-  s.sgame[f.game_mode == 1 ? 1 : 2].show();
-  e.lives = f.lives;
-  if (e.lives < 3) s.miss.show();
-  if (e.lives == 2 || e.lives == 1) s.angel[1].show();
-  if (e.lives == 1) s.angel[2].show();
-  if (e.lives == 0) {
-    // A game stored with no life left ends at once, through the usual last miss.
-    e.lives = 1;
-    do_miss(m);
-  }
-  e.score = f.score - 1;
-  add_point(m);
-  e.cami_pos = 1;
-  mueve_cami(m);
+  engine_restore(m, m.records.slot_fields);
 }
 
 }  // namespace vz

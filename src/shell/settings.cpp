@@ -64,7 +64,9 @@ int read_int(SettingsStore& store, const KeyDef& def, int n) {
   constexpr double kMax = std::numeric_limits<int>::max();
   if (v >= kMax) return std::numeric_limits<int>::max();
   if (v <= -kMax) return std::numeric_limits<int>::min();
-  return static_cast<int>(std::nearbyint(v));
+  const double whole = std::nearbyint(v);
+  if (def.kind == KeyKind::choice && whole != v) return kNoChoice;
+  return static_cast<int>(whole);
 }
 
 std::string read_name(SettingsStore& store, const KeyDef& def, int n) {

@@ -11,7 +11,12 @@ namespace vz {
 
 struct Machine;
 
-enum class KeyKind { number, name, text };
+enum class KeyKind {
+  number,  // a quantity: a fraction is rounded once the range rule has passed it
+  choice,  // names a setting; only whole values are ever compared with it
+  name,
+  text,
+};
 
 enum class RangeRule {
   none,      // any number is kept
@@ -32,17 +37,17 @@ struct KeyDef {
 
 namespace keys {
 // clang-format off
-inline constexpr KeyDef viewed       {"General", "Viewed",            0, KeyKind::number, 0, RangeRule::none,     0, 0,   0};
-inline constexpr KeyDef ext_hiscore  {"Setup",   "Extended HiScore",  0, KeyKind::number, 1, RangeRule::either,   0, 1,   1};
-inline constexpr KeyDef brightness   {"Setup",   "Brightness",        0, KeyKind::number, 0, RangeRule::either,   0, 1,   0};
-inline constexpr KeyDef alarm_active {"Alarm",   "Active",            0, KeyKind::number, 0, RangeRule::interval, 0, 1,   0};
+inline constexpr KeyDef viewed       {"General", "Viewed",            0, KeyKind::choice, 0, RangeRule::none,     0, 0,   0};
+inline constexpr KeyDef ext_hiscore  {"Setup",   "Extended HiScore",  0, KeyKind::choice, 1, RangeRule::either,   0, 1,   1};
+inline constexpr KeyDef brightness   {"Setup",   "Brightness",        0, KeyKind::choice, 0, RangeRule::either,   0, 1,   0};
+inline constexpr KeyDef alarm_active {"Alarm",   "Active",            0, KeyKind::choice, 0, RangeRule::interval, 0, 1,   0};
 inline constexpr KeyDef alarm_hora   {"Alarm",   "Hora",              0, KeyKind::number, 0, RangeRule::interval, 0, 23,  0};
 inline constexpr KeyDef alarm_minuto {"Alarm",   "Minuto",            0, KeyKind::number, 0, RangeRule::interval, 0, 59,  0};
-inline constexpr KeyDef use_dir_keys {"Setup",   "Use DirectionKeys", 0, KeyKind::number, 0, RangeRule::none,     0, 0,   0};
-inline constexpr KeyDef nt           {"Setup",   "NT",                0, KeyKind::number, 0, RangeRule::none,     0, 0,   0};
-inline constexpr KeyDef use_joystick {"Setup",   "Use Joystick",      0, KeyKind::number, 0, RangeRule::either,   0, 1,   0};
-inline constexpr KeyDef joy_def      {"Setup",   "Joy_Def",           0, KeyKind::number, 0, RangeRule::none,     0, 0,   0};
-inline constexpr KeyDef joy_eq       {"Setup",   "Joy_Eq",            6, KeyKind::number, 0, RangeRule::none,     0, 0,   0};
+inline constexpr KeyDef use_dir_keys {"Setup",   "Use DirectionKeys", 0, KeyKind::choice, 0, RangeRule::none,     0, 0,   0};
+inline constexpr KeyDef nt           {"Setup",   "NT",                0, KeyKind::choice, 0, RangeRule::none,     0, 0,   0};
+inline constexpr KeyDef use_joystick {"Setup",   "Use Joystick",      0, KeyKind::choice, 0, RangeRule::either,   0, 1,   0};
+inline constexpr KeyDef joy_def      {"Setup",   "Joy_Def",           0, KeyKind::choice, 0, RangeRule::none,     0, 0,   0};
+inline constexpr KeyDef joy_eq       {"Setup",   "Joy_Eq",            6, KeyKind::choice, 0, RangeRule::none,     0, 0,   0};
 inline constexpr KeyDef hiscore_a    {"HiScores", "GameA",            0, KeyKind::number, 0, RangeRule::interval, 0, 999, 0};
 inline constexpr KeyDef hiscore_b    {"HiScores", "GameB",            0, KeyKind::number, 0, RangeRule::interval, 0, 999, 0};
 inline constexpr KeyDef ext_score_a  {"Extended_HiScores_A", "Score", 5, KeyKind::number, 0, RangeRule::interval, 0, 999, 0};
@@ -70,8 +75,12 @@ bool save_setting(Machine& m, const std::string& section, const std::string& key
 
 // A number key read by its leading number, then its range rule.
 double read_number(SettingsStore& store, const KeyDef& def, int n = 0);
-// The same, stored into a whole number (nearest, halves to even).
+// The same, stored into a whole number after the range rule has seen the number as
+// read. A quantity takes the nearest (halves to even); a choice with a fraction
+// equals none of its values and becomes kNoChoice.
 int read_int(SettingsStore& store, const KeyDef& def, int n = 0);
+// Not 0, 1, 2 or 210: what every test of a choice key says of a fraction.
+inline constexpr int kNoChoice = -1;
 // A name key: empty or longer than three characters reads as "???".
 std::string read_name(SettingsStore& store, const KeyDef& def, int n = 0);
 std::string read_text(SettingsStore& store, const KeyDef& def, int n = 0);

@@ -5,7 +5,6 @@
 #include "core/machine.h"
 #include "core/text.h"
 #include "display/display.h"
-#include "engine/engine.h"
 #include "input/input.h"
 #include "records/records.h"
 #include "shell/settings.h"
@@ -71,7 +70,10 @@ void form_load(Machine& m) {
   credit(m, Credit::place);
   m.input.key_left = 81;
   m.input.key_right = 80;
-  sh.window_height = m.display.chrome.outer_height;
+  const WindowSize outer = m.host.main_window_size();
+  m.display.chrome.outer_width = outer.width;
+  m.display.chrome.outer_height = outer.height;
+  sh.window_height = outer.height;
 
   bind_timers(m);
   load_settings(m);
@@ -129,7 +131,7 @@ void check_screen(Machine& m) {
                "general performance-",
            MsgIcon::information);
   }
-  if (s.desktop_dpi != 96) {
+  if (s.font_dpi != 96) {
     msgbox(m,
            "This program only works with small fonts!\n\rPlease, change your display "
            "configuration to 100% 'Normal size' fonts (96 dpi) and try again",
@@ -169,7 +171,7 @@ void box_Click(Machine& m) {
 }
 
 void ver_firstrun(Machine& m) {
-  if (read_int(m.host.settings(), keys::viewed) == 210) return;
+  if (read_number(m.host.settings(), keys::viewed) == 210) return;
   msgbox(m,
          "Don't forget to configure the joystick (through 'Options -> Input...', menu) if you "
          "have one installed on your system.",
@@ -182,10 +184,11 @@ void salir(Machine& m) {
     m.input.use_dir_keys = -1;
     save_setting(m, "Setup", "Use DirectionKeys", "-1");
   }
-  if (msgbox(m, "Are you sure?", MsgIcon::question, MsgButtons::yes_no, MsgResult::yes, "exit") ==
-      MsgResult::yes) {
-    m.host.quit(EXIT_SUCCESS);
-  }
+  m.shell.exit_asked = 1;
+  const MsgResult answer =
+      msgbox(m, "Are you sure?", MsgIcon::question, MsgButtons::yes_no, MsgResult::yes, "exit");
+  m.shell.exit_asked = 0;
+  if (answer == MsgResult::yes) m.host.quit(EXIT_SUCCESS);
 }
 
 }  // namespace vz

@@ -12,6 +12,7 @@ struct ShellState {
   double window_height = 0;
   int device_started = 0;  // 1 once the start picture has been clicked
   int manual_only = 0;     // 1 when started to show the game manual alone
+  int exit_asked = 0;      // 1 while the exit question is up
 };
 
 }  // namespace vz

@@ -35,7 +35,6 @@ void play_held(Machine& m, const char* name) {
 }  // namespace
 
 void snd_tick(Machine& m) {
-  m.engine.jumper_moved = 1;
   if (m.sound.sound_on == 0 || m.clock.acl_state == 1) return;
   play_busy(m, "lk-vt4.DAT", SoundMode::async_no_stop);
 }

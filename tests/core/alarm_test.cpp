@@ -8,6 +8,7 @@
 
 #include "clock/clock.h"
 #include "display/display.h"
+#include "engine/engine.h"
 #include "shell/shell.h"
 #include "tests/core/clock_fixture.h"
 
@@ -121,6 +122,61 @@ TEST_F(ClockTest, AlarmSetTogglesTheAlarmAndStoresItOnlyWhenLeft) {
   EXPECT_EQ(m.display.disp_digits, "10:00");
   EXPECT_EQ(bombero_picture(), 3);
 }
+
+// What ends ALARM set mode while a step is held with the mouse.
+enum class Ender { time, game_a, acl };
+struct HoldCase {
+  const char* name;
+  Ender ender;
+  friend void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AlarmHoldTest : public ClockTest, public ::testing::WithParamInterface<HoldCase> {};
+
+// The hold stops with ALARM set mode, whatever ended it: the alarm in force stays
+// the one stored and nothing more is drawn over what follows.
+TEST_P(AlarmHoldTest, EndsWithAlarmSetMode) {
+  store_alarm(5, 0, 0);
+  boot_at(10, 0, 0);
+  click(1500, DeviceButton::alarm);
+  press(2000, DeviceButton::right);  // steps at once, then every 190 ms or so
+  switch (GetParam().ender) {
+    case Ender::time:
+      key(2900, 51);
+      break;
+    case Ender::game_a:
+      key_down(2900, 49);  // the press alone ends it; the game starts on the release
+      break;
+    case Ender::acl:
+      host.answer_message("Do you want to reset extended high scores too?", MsgResult::no);
+      click(2900, DeviceButton::acl);
+      break;
+  }
+  release(6000, DeviceButton::right);
+  host.run_until(2800);
+  ASSERT_GT(m.clock.alarm_minute, 1) << "the hold did not repeat";
+  host.run_until(3500);  // ACL's dark pause is over too
+  ASSERT_EQ(m.clock.alarm_set_mode, 0);
+  const int minute = m.clock.alarm_minute;
+  const std::string shown = m.display.disp_digits;
+  const EngineState animation = m.engine;
+  host.run_until(5900);
+  EXPECT_EQ(m.clock.alarm_minute, minute);
+  EXPECT_EQ(host.store().get("Alarm", "Minuto"), std::to_string(minute));
+  EXPECT_EQ(m.display.disp_digits, shown);
+  // The ALARM set animation moves no more (the demonstration has jumpers of its own).
+  EXPECT_EQ(m.engine.jumpers_out, animation.jumpers_out);
+  for (int k = TipoStates::kFirst; k <= TipoStates::kLast; ++k) {
+    EXPECT_EQ(m.engine.tipo_state[k], animation.tipo_state[k]) << "position " << k;
+  }
+  EXPECT_FALSE(host.timer_enabled(TimerId::tim_fin_inalset));
+}
+
+INSTANTIATE_TEST_SUITE_P(Enders, AlarmHoldTest,
+                         ::testing::Values(HoldCase{"Time", Ender::time},
+                                           HoldCase{"GameAPressed", Ender::game_a},
+                                           HoldCase{"Acl", Ender::acl}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Busy {
   const char* name;
@@ -295,6 +351,50 @@ TEST_F(ClockTest, TheAlarmRingsAgainTheNextDay) {
   // A day later, the clock having run all the while.
   EXPECT_FALSE(run_until_seen([&] { return ringing(); }, when(7, 59, 0, 1) - 1, 60'000));
   EXPECT_TRUE(run_until_seen([&] { return ringing(); }, when(7, 59, 1, 1)));
+}
+
+// The ring runs inside a clock tick for the rest of its minute. The ticks that fall
+// due meanwhile come as one, as soon as the ring is over; ACL stops the clock, so
+// after an ACL in the ring none comes.
+TEST_F(ClockTest, TickDueDuringTheRingComesOnceAfterIt) {
+  host.store().set("Setup", "Extended HiScore", "0");
+  store_alarm(7, 59, 1);
+  boot_at(7, 58, 50);
+  struct Tick {
+    double start, end;
+  };
+  std::vector<Tick> ticks;
+  host.bind_timer(TimerId::tim_fuego, [&] {
+    const double start = host.now();
+    tim_fuego_Timer(m);
+    ticks.push_back({start, host.now()});
+  });
+  host.run_until(when(8, 0, 5));
+  const auto ring = std::find_if(ticks.begin(), ticks.end(),
+                                 [](const Tick& t) { return t.end - t.start > 50'000; });
+  ASSERT_NE(ring, ticks.end());
+  ASSERT_GE(ticks.end() - ring, 3);
+  EXPECT_DOUBLE_EQ(ring[1].start, ring[0].end);  // at once
+  EXPECT_GT(ring[2].start, ring[1].end);         // and once
+}
+
+TEST_F(ClockTest, AclInTheRingLeavesNoTickBehind) {
+  host.store().set("Setup", "Extended HiScore", "0");
+  store_alarm(7, 59, 1);
+  boot_at(7, 58, 50);
+  int ticks = 0;
+  host.bind_timer(TimerId::tim_fuego, [&] {
+    ++ticks;
+    tim_fuego_Timer(m);
+  });
+  ASSERT_TRUE(run_until_seen([&] { return ringing(); }, when(7, 59, 1)));
+  const int before = ticks;
+  click(host.now() + 1500, DeviceButton::acl);  // a tick has fallen due by then
+  host.run_for(5000);
+  EXPECT_FALSE(ringing());
+  EXPECT_EQ(ticks, before);
+  EXPECT_EQ(digits(), "200");
+  EXPECT_EQ(lit_tipos().size(), 21u);
 }
 
 // ACL pressed while the ring sound plays: the ring ends and the ACL display stays whole.

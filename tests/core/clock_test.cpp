@@ -127,6 +127,30 @@ TEST_F(ClockTest, HighScoreTablesTakeTurnsOverTheClock) {
   EXPECT_EQ(m.clock.scores_game, 2);
 }
 
+// On a busy machine every pause of the slide ends a little late; the slide still
+// ends within the tick, so no tick is lost and a table stays up for eight of them.
+TEST_F(ClockTest, TablesSlideInWithoutHoldingTheClockUp) {
+  host.wait_overshoot_ms = 3;
+  boot_at(10, 0, 0);
+  std::vector<double> ticks;
+  double shown_at = -1;
+  std::vector<double> up_for;
+  host.bind_timer(TimerId::tim_fuego, [&] {
+    const bool before = m.scene.scores.visible;
+    ticks.push_back(host.now());
+    tim_fuego_Timer(m);
+    if (!before && m.scene.scores.visible) shown_at = ticks.back();
+    if (before && !m.scene.scores.visible) up_for.push_back(ticks.back() - shown_at);
+  });
+  host.run_until(46000);  // both tables in turn
+  EXPECT_EQ(m.clock.scores_game, 2);
+  ASSERT_GT(ticks.size(), 40u);
+  for (std::size_t i = 1; i < ticks.size(); ++i) {
+    EXPECT_DOUBLE_EQ(ticks[i] - ticks[i - 1], 988) << "after the tick at " << ticks[i - 1];
+  }
+  EXPECT_EQ(up_for, (std::vector<double>{8 * 988, 8 * 988}));
+}
+
 // --- TIME -----------------------------------------------------------------------------------
 
 struct AlarmShown {

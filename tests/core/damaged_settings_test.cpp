@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/machine.h"
-#include "platform/ini_store.h"
+#include "posix/ini_store.h"
 #include "records/records.h"
 #include "records/slot_record.h"
 #include "records/stamp.h"

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/machine.h"
+#include "display/display.h"
 #include "engine/engine.h"
 #include "tests/support/machine_fixture.h"
 

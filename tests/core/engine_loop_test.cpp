@@ -120,6 +120,18 @@ TEST_F(LoopTest, IdleCyclesLetSomebodyNewCome) {
   EXPECT_EQ(m.engine.jumpers_out, 1);
 }
 
+TEST_F(LoopTest, StepTickMarksAStepEvenWhenSilent) {
+  boot();
+  host.at(1000, [&] {
+    m.clock.acl_state = 1;
+    m.engine.jumper_moved = 0;
+    step_tick(m);
+  });
+  host.run_until(1100);
+  EXPECT_EQ(m.engine.jumper_moved, 1);
+  EXPECT_TRUE(host.sounds.empty());
+}
+
 struct LastLife {
   int place;        // stretcher position where he falls
   int catch_point;  // path position he hangs at

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "dialogs/menu.h"
 #include "input/input.h"
+#include "input/input_dialog.h"
 #include "tests/support/machine_fixture.h"
 
 namespace vz::test {
@@ -69,6 +71,50 @@ TEST_F(JoystickPollTest, AHeldStickMovesOnceAndCentringReleasesOnce) {
   host.run_until(900);
   EXPECT_EQ(places, (std::vector<int>{3, 2, 1}));
   EXPECT_EQ(releases, 2);
+}
+
+// Switching the joystick off stops the poll for good, so what it held is let go at
+// once; a dialog only pauses the poll, which then reads the stick afresh.
+TEST_F(JoystickPollTest, StoppedPollLetsGoPausedPollLooksAgain) {
+  const struct {
+    const char* label;
+    Dialog dialog;
+    const char* stick_after;  // the stick's state from the dialog on
+    int left_after;
+  } cases[] = {
+      {"switched off, still held", Dialog::input, "X0Y3B0", 0},
+      {"about box, let go meanwhile", Dialog::about, "X3Y3B0", 0},
+      {"about box, still held", Dialog::about, "X0Y3B0", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    m.engine.cami_pos = 3;
+    host.joystick = "X0Y3B0";
+    host.run_for(5);
+    ASSERT_EQ(m.engine.left_down, 1);
+    ASSERT_EQ(m.engine.cami_pos, 2);
+    host.on_dialog = [&](Dialog d) {
+      host.joystick = c.stick_after;
+      if (d != Dialog::input) return;
+      input_dialog_load(m);
+      input_option_click(m, false);
+      input_ok_click(m);
+    };
+    host.at(host.now(), [&] { show_dialog_paused(m, c.dialog); });
+    host.run_for(5);
+    EXPECT_EQ(m.engine.left_down, c.left_after);
+    EXPECT_EQ(m.input.joy_left_held, c.left_after);
+    EXPECT_EQ(host.timer_enabled(TimerId::t_joy), c.dialog != Dialog::input);
+    // Q is not swallowed by a LEFT that nothing will release (a stick still held
+    // presses LEFT again once Q lets it go).
+    key(host.now(), 81);
+    host.run_for(200);
+    EXPECT_EQ(m.engine.cami_pos, 1);
+    host.joystick = "X3Y3B0";
+    m.input.use_joystick = 1;
+    host.at(host.now(), [this] { host.enable_timer(TimerId::t_joy, true); });
+    host.run_for(5);
+  }
 }
 
 TEST_F(JoystickPollTest, NoDeviceReadsAsCentred) {

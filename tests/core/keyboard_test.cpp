@@ -175,5 +175,24 @@ TEST_F(KeyboardTest, TypedCodes) {
   EXPECT_EQ(host.dialogs.size(), 2u);
 }
 
+// Keys that type no printable character (Esc's own one above all, right after
+// Esc emptied the buffers) leave the typed codes alone.
+TEST_F(KeyboardTest, KeysThatTypeNothingFeedNoCode) {
+  boot();
+  for (char32_t ch : std::u32string(U"abcd")) type(100, ch);
+  host.run_until(200);
+  ASSERT_EQ(m.input.ank_keys, "0");
+  host.choose_menu(MenuItem::none);
+  key_down(300, kEsc);
+  type(300, U'\x1b');
+  for (const char32_t ch : {U'\r', U'\t', U'\b', U'\x7f'}) type(400, ch);
+  host.run_until(500);
+  EXPECT_EQ(m.input.ank_keys, "");
+  EXPECT_EQ(m.input.hotspot_keys, "");
+  for (char32_t ch : {U'z', U'u', U'q'}) type(600, ch);
+  host.run_until(700);
+  EXPECT_EQ(m.input.ank_keys, "ZUQ");
+}
+
 }  // namespace
 }  // namespace vz::test

@@ -64,6 +64,19 @@ TEST_F(ScoreScreenTest, SlideLetsEventsRunOnlyBetweenItsSteps) {
   for (bool bar : m.scene.scores.bar_visible) EXPECT_FALSE(bar);
 }
 
+// Each pause of the slide is measured from its start, so pauses that end late on a
+// busy machine do not add up.
+TEST_F(ScoreScreenTest, SlideKeepsItsTimetableWhenPausesRunLate) {
+  double t = 1000;
+  for (double late : {0.0, 3.0, 15.0}) {
+    host.wait_overshoot_ms = late;
+    slide(t);
+    host.run_until(t + 2000);
+    EXPECT_DOUBLE_EQ(ended_at - t, 950 + late) << late << " ms late";
+    t += 2000;
+  }
+}
+
 TEST_F(ScoreScreenTest, SlideIsCutShort) {
   const struct {
     const char* label;

@@ -37,6 +37,42 @@ TEST(SettingsKeys, EveryRangeRuleFromTheTable) {
   }
 }
 
+TEST(SettingsKeys, FractionsAreComparedAsRead) {
+  const struct {
+    const KeyDef& def;
+    const char* stored;
+    int stored_as;
+  } cases[] = {
+      // Choices: a fraction equals none of the values the program looks for.
+      {keys::use_dir_keys, "1.4", kNoChoice},
+      {keys::use_dir_keys, "0.6", kNoChoice},  // not the 0 that exit turns into -1 either
+      {keys::use_dir_keys, "1.0", 1},
+      {keys::nt, "0.4", kNoChoice},  // not 0: the joystick is off
+      {keys::joy_eq, "1.6", kNoChoice},
+      {keys::joy_eq, "0.4", kNoChoice},
+      {keys::joy_def, "0.4", kNoChoice},  // not 0: a map was saved
+      {keys::viewed, "210.4", kNoChoice},
+      {keys::alarm_active, "0.6", kNoChoice},  // within 0..1, but only 1 arms it
+      {keys::brightness, "0.6", 0},
+      {keys::ext_hiscore, "0.4", 1},
+      // Quantities: the range test sees the fraction, then the nearest whole number.
+      {keys::alarm_hora, "7.4", 7},
+      {keys::alarm_hora, "22.5", 22},
+      {keys::alarm_hora, "22.6", 23},
+      {keys::alarm_hora, "23.4", 0},  // above 23
+      {keys::alarm_minuto, "-0.4", 0},
+      {keys::hiscore_a, "998.6", 999},
+      {keys::hiscore_a, "999.4", 0},
+      {keys::ext_score_b, "12.7", 13},
+  };
+  for (const auto& c : cases) {
+    test::MemoryStore store;
+    store.set(std::string(c.def.section), key_name(c.def, 1), c.stored);
+    EXPECT_EQ(read_int(store, c.def, 1), c.stored_as)
+        << c.def.section << "/" << c.def.key << " = '" << c.stored << "'";
+  }
+}
+
 TEST(SettingsKeys, NamesOfOneToThreeCharacters) {
   EXPECT_EQ(name_from_text(""), "???");
   EXPECT_EQ(name_from_text("ABCD"), "???");

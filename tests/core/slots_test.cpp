@@ -31,6 +31,15 @@ TEST(SlotRecord, EveryScoreKeepsItsWidthAndReadsBack) {
 TEST(SlotRecord, OnlyDigitRecordsOfARunningGameRead) {
   const std::string good = encode_slot({1, 57, 3, 190, 0, 0, 1, 0});
   EXPECT_TRUE(decode_slot(good));
+  // The value-entry keys give lives and a speed of 1 to 999: such games come back.
+  const SlotFields entered[] = {
+      {1, 57, 7, 190, 0, 0, 1, 0}, {2, 999, 999, 999, 1, 1, 0, 1}, {1, 0, 1, 1, 0, 0, 0, 0}};
+  for (const SlotFields& f : entered) {
+    EXPECT_EQ(decode_slot(encode_slot(f)), f) << encode_slot(f);
+  }
+  const std::optional<SlotFields> slow = decode_slot("00600700450000000000");
+  ASSERT_TRUE(slow);
+  EXPECT_EQ(*slow, (SlotFields{1, 0, 3, 500, 0, 0, 0, 0}));
   std::string letter = good;
   letter[0] = 'a';
   const std::string bad[] = {"",
@@ -39,7 +48,7 @@ TEST(SlotRecord, OnlyDigitRecordsOfARunningGameRead) {
                              good + "0",
                              letter,
                              encode_slot({0, 57, 3, 190, 0, 0, 1, 0}),
-                             encode_slot({1, 57, 7, 190, 0, 0, 1, 0}),
+                             encode_slot({3, 57, 3, 190, 0, 0, 1, 0}),
                              encode_slot({1, 57, 3, 0, 0, 0, 1, 0})};  // no pause: no key makes it
   for (const std::string& b : bad) {
     EXPECT_FALSE(decode_slot(b)) << b;
@@ -166,7 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"ScoreZero", {1, 0, 3, 200, 0.333, 0, 1, 0}, {1, 0, 3, 200, 0, 0, 0, 0}, 0},
         RoundTrip{
             "RolledOneLife", {2, 999, 1, 100, 0.999, 0, 0, 1}, {2, 999, 1, 100, 1, 0, 0, 1}, 2},
-        RoundTrip{"NoLifeLeft", {1, 12, 0, 196, 0.333, 1, 0, 0}, {1, 12, 0, 196, 0, 1, 0, 0}, 0}),
+        RoundTrip{"NoLifeLeft", {1, 12, 0, 196, 0.333, 1, 0, 0}, {1, 12, 0, 196, 0, 1, 0, 0}, 0},
+        // Lives and speeds the value-entry keys give.
+        RoundTrip{
+            "ManyLivesSlow", {1, 5, 999, 999, 0.333, 0, 0, 0}, {1, 5, 999, 999, 0, 0, 0, 0}, 0},
+        RoundTrip{"SixLivesFast", {2, 40, 6, 1, 0.333, 0, 1, 0}, {2, 40, 6, 1, 0, 0, 1, 0}, 0}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SlotTest, StoredRecordFormat) {

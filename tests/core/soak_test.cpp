@@ -20,6 +20,7 @@
 
 #include "clock/clock.h"
 #include "core/text.h"
+#include "dialogs/bar.h"
 #include "dialogs/menu.h"
 #include "display/display.h"
 #include "display/views.h"
@@ -27,7 +28,7 @@
 #include "input/input.h"
 #include "input/input_dialog.h"
 #include "input/mouse.h"
-#include "platform/ini_store.h"
+#include "posix/ini_store.h"
 #include "records/records.h"
 #include "records/slot_record.h"
 #include "records/stamp.h"

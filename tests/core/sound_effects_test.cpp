@@ -135,18 +135,6 @@ TEST_F(SoundTest, MissRightAfterAPointWaitsLonger) {
   EXPECT_DOUBLE_EQ(host.sounds[1].at_ms, 1060 + 80);
 }
 
-TEST_F(SoundTest, TickMarksAStepEvenWhenSilent) {
-  boot();
-  host.at(1000, [&] {
-    m.clock.acl_state = 1;
-    m.engine.jumper_moved = 0;
-    snd_tick(m);
-  });
-  host.run_until(1100);
-  EXPECT_EQ(m.engine.jumper_moved, 1);
-  EXPECT_TRUE(host.sounds.empty());
-}
-
 TEST_F(SoundTest, SwitchingSoundOffTellsWhatHappens) {
   boot();
   host.answer_message("Silence mode selected.");

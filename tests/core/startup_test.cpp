@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "dialogs/bar.h"
 #include "shell/shell.h"
 #include "tests/support/machine_fixture.h"
 
@@ -81,6 +82,27 @@ TEST_F(StartupTest, CursorKeySteeringAndJoystickSettings) {
   EXPECT_EQ(m.input.key_right, 39);
   EXPECT_EQ(m.input.use_joystick, 0);
   EXPECT_FALSE(host.timer_enabled(TimerId::t_joy));
+}
+
+TEST_F(StartupTest, StoredFractionsAreNotRoundedIntoSettings) {
+  host.store().set("Setup", "Use DirectionKeys", "1.4");  // only exactly 1 steers
+  host.store().set("Setup", "NT", "0.4");                 // anything but 0 forbids the joystick
+  host.store().set("Setup", "Use Joystick", "1");
+  host.store().set("Setup", "Joy_Eq1", "1.6");  // neither left nor right
+  host.store().set("General", "Viewed", "210.4");
+  boot(false);
+  EXPECT_EQ(m.input.key_left, 81);
+  EXPECT_EQ(m.input.key_right, 80);
+  EXPECT_FALSE(host.timer_enabled(TimerId::t_joy));
+  EXPECT_NE(m.input.joy_map[1], 1);
+  EXPECT_NE(m.input.joy_map[1], 2);
+  host.answer_message("Don't forget to configure the joystick");
+  host.at(100, [&] { box_Click(m); });
+  host.at(200, [&] { salir(m); });  // "1.4" is not the 0 that exit rewrites
+  host.answer_message("Are you sure?", MsgResult::no);
+  host.run_until(300);
+  EXPECT_EQ(host.messages.size(), 2u) << "the first-run notice was not shown";
+  EXPECT_EQ(host.store().get("Setup", "Use DirectionKeys"), "1.4");
 }
 
 TEST_F(StartupTest, AMissingFileNamesAllNineAndEnds) {
@@ -168,10 +190,10 @@ TEST_F(StartupTest, DisplayChecks) {
     Machine mm(h);
     h.start([&] { form_load(mm); });
     h.run_until(10);
-    const std::string what =
-        std::to_string(c.screen.width_px) + "x" + std::to_string(c.screen.height_px) + "x" +
-        std::to_string(c.screen.depth_bits) + " " +
-        std::to_string(static_cast<int>(c.screen.desktop_dpi)) + " dpi " + c.args;
+    const std::string what = std::to_string(c.screen.width_px) + "x" +
+                             std::to_string(c.screen.height_px) + "x" +
+                             std::to_string(c.screen.depth_bits) + " " +
+                             std::to_string(static_cast<int>(c.screen.font_dpi)) + " dpi " + c.args;
     EXPECT_EQ(h.ended(), c.ends) << what;
     if (c.ends) {
       EXPECT_EQ(h.exit_status(), EXIT_FAILURE) << what;
@@ -244,6 +266,74 @@ TEST_F(StartupTest, ExitAsksAndNoKeepsRunning) {
   host.run_until(400);
   EXPECT_TRUE(host.ended());
   EXPECT_EQ(host.exit_status(), EXIT_SUCCESS);
+}
+
+// The window manager's close asks the exit question wherever the program is:
+// Yes ends it, No leaves the game or the dialog running as it was.
+TEST_F(StartupTest, CloseRequestAsksTheExitQuestion) {
+  enum class Where { clock, game, dialog };
+  for (const Where where : {Where::clock, Where::game, Where::dialog}) {
+    for (const MsgResult answer : {MsgResult::yes, MsgResult::no}) {
+      VirtualHost h;
+      h.set_program_dir(dir.str());
+      h.store().set("General", "Viewed", "210");
+      Machine mm(h);
+      h.start([&] {
+        form_load(mm);
+        box_Click(mm);
+      });
+      h.run_until(10);
+      int menu_open_after = -1;
+      h.answer_message("Are you sure?", answer, 500);
+      switch (where) {
+        case Where::clock:
+          h.at(100, [&] { form_QueryUnload(mm); });
+          break;
+        case Where::game:
+          h.at(100, [&] {
+            device_mouse_down(mm, DeviceButton::game_a, 0);
+            device_mouse_up(mm, DeviceButton::game_a, 0);
+          });
+          h.at(3000, [&] { form_QueryUnload(mm); });
+          break;
+        case Where::dialog:
+          h.on_dialog = [&](Dialog) {
+            form_QueryUnload(mm);
+            menu_open_after = mm.display.menu_open;
+          };
+          h.at(100, [&] { Command3_Click(mm); });
+          break;
+      }
+      h.run_until(5000);
+      const std::string what =
+          std::to_string(static_cast<int>(where)) + (answer == MsgResult::yes ? " yes" : " no");
+      ASSERT_EQ(h.messages.size(), 1u) << what;
+      EXPECT_EQ(h.messages[0].caption, "exit") << what;
+      EXPECT_EQ(h.ended(), answer == MsgResult::yes) << what;
+      if (answer == MsgResult::yes) continue;
+      if (where == Where::game) {
+        EXPECT_EQ(mm.engine.game_mode, 1) << "the game goes on";
+        const auto steps = mm.engine.tipo_state;
+        h.run_for(2000);
+        EXPECT_NE(mm.engine.tipo_state, steps) << "the jumpers move on";
+      }
+      if (where == Where::dialog) {
+        EXPECT_EQ(menu_open_after, 1) << "the About box is still up";
+        EXPECT_EQ(mm.display.menu_open, 0);
+      }
+    }
+  }
+}
+
+// A second close request while the question is up does not ask again.
+TEST_F(StartupTest, CloseRequestWhileAskingAsksOnce) {
+  boot();
+  host.answer_message("Are you sure?", MsgResult::no, 500);
+  host.at(100, [&] { form_QueryUnload(m); });
+  host.at(300, [&] { form_QueryUnload(m); });
+  host.run_until(1000);
+  EXPECT_EQ(host.messages.size(), 1u);
+  EXPECT_FALSE(host.ended());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "dialogs/bar.h"
 #include "dialogs/menu.h"
+#include "display/display.h"
 #include "display/views.h"
 #include "engine/engine.h"
 #include "tests/support/machine_fixture.h"
@@ -10,10 +12,7 @@ namespace {
 
 class ViewsTest : public MachineTest {
  protected:
-  void SetUp() override {
-    m.display.chrome.outer_height = 360;
-    boot();
-  }
+  void SetUp() override { boot(); }
   void act(void (*f)(Machine&)) {
     host.at(host.now(), [this, f] { f(m); });
     host.run_for(1);
@@ -56,13 +55,17 @@ TEST_F(ViewsTest, TransitionsBetweenTheViews) {
   const Expect shaped{View::shaped, "", WindowState::normal, true, false, false, true, false};
   const Expect black{View::black, "", WindowState::maximized, false, true, true, false, true};
   expect_view(m, captioned, "at start");
+  // The window's outer height as load found it: the client area and the frame.
+  const int at_load = static_cast<int>(m.shell.window_height);
+  EXPECT_EQ(at_load, host.window_size.height);
+  EXPECT_EQ(m.display.chrome.outer_height, at_load);
   act(change_view);
   expect_view(m, shaped, "hidden window");
   EXPECT_TRUE(face_drags_window(m));
   act(change_view);
   expect_view(m, captioned, "shown again");
   EXPECT_EQ(m.display.chrome.outer_width, 470);
-  EXPECT_EQ(m.display.chrome.outer_height, 360);
+  EXPECT_EQ(m.display.chrome.outer_height, at_load);
   EXPECT_EQ(m.display.chrome.marco, (Rect{8, 20, 449, 265}));
   act(change_black);
   expect_view(m, black, "black");
@@ -71,7 +74,7 @@ TEST_F(ViewsTest, TransitionsBetweenTheViews) {
   act(change_black);
   expect_view(m, captioned, "back from black");
   EXPECT_TRUE(m.display.chrome.marco_border);
-  EXPECT_EQ(m.display.chrome.outer_height, 360);
+  EXPECT_EQ(m.display.chrome.outer_height, at_load);
 }
 
 TEST_F(ViewsTest, DevicePlaceInTheBlackView) {

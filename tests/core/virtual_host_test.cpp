@@ -46,25 +46,36 @@ TEST(VirtualHost, QuietWaitHoldsEventsUntilTheNextChanceToRun) {
   EXPECT_DOUBLE_EQ(ran_at, 110);
 }
 
-TEST(VirtualHost, TimerNeverReentersItsOwnHandler) {
-  VirtualHost host;
-  int entries = 0, depth = 0, max_depth = 0;
-  std::vector<double> starts;
-  host.start([&] {
-    host.bind_timer(TimerId::tim_fuego, [&] {
-      ++entries;
-      max_depth = std::max(max_depth, ++depth);
-      starts.push_back(host.now());
-      host.wait_with_events(350);  // longer than the interval
-      --depth;
+// Ticks that fall due while the handler runs are not lost, nor piled up: one comes
+// as soon as it returns, unless the timer was stopped meanwhile.
+TEST(VirtualHost, TickDueDuringItsHandlerComesOnceRightAfter) {
+  const struct {
+    const char* label;
+    bool stop_inside;
+    std::vector<double> starts;
+  } cases[] = {
+      {"running on", false, {100, 450, 800}},
+      {"stopped inside", true, {100}},
+  };
+  for (const auto& c : cases) {
+    VirtualHost host;
+    int depth = 0, max_depth = 0;
+    std::vector<double> starts;
+    host.start([&] {
+      host.bind_timer(TimerId::tim_fuego, [&] {
+        max_depth = std::max(max_depth, ++depth);
+        starts.push_back(host.now());
+        host.wait_with_events(350);  // longer than the interval: three ticks fall due
+        if (c.stop_inside) host.enable_timer(TimerId::tim_fuego, false);
+        --depth;
+      });
+      host.set_timer_interval(TimerId::tim_fuego, 100);
+      host.enable_timer(TimerId::tim_fuego, true);
     });
-    host.set_timer_interval(TimerId::tim_fuego, 100);
-    host.enable_timer(TimerId::tim_fuego, true);
-  });
-  host.run_until(620);
-  EXPECT_EQ(max_depth, 1);
-  EXPECT_EQ(starts, (std::vector<double>{100, 500}));
-  EXPECT_EQ(entries, 2);
+    host.run_until(820);
+    EXPECT_EQ(max_depth, 1) << c.label;
+    EXPECT_EQ(starts, c.starts) << c.label;
+  }
 }
 
 TEST(VirtualHost, StopsMidWaitAndGoesOn) {

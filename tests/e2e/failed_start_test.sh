@@ -6,11 +6,12 @@
 source "$(dirname "$0")/lib.sh"
 build=$1
 
-# e2e_exit_status: waits for the program to end and prints its exit status.
-e2e_exit_status() {
-  for _ in $(seq 100); do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.1; done
+# e2e_wait_exit WHAT: waits (up to 20 s) for the program to end; its exit status in $status.
+e2e_wait_exit() {
+  for _ in $(seq 200); do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$E2E_APP_PID" 2>/dev/null && e2e_fail "$1: the program did not end"
   wait "$E2E_APP_PID"
-  echo $?
+  status=$?
 }
 
 # e2e_check_centred: the window $E2E_WID lies in the middle of a 1024 x 768 screen
@@ -45,7 +46,7 @@ dark=$(convert "$E2E_TMP/depth8.png" -colorspace Gray -threshold 30% -negate -fo
 awk "BEGIN{exit !($colours > 8 && $light > 0.5 && $dark > 0.005)}" ||
   e2e_fail "the 8-bit box is not drawn: $colours colours, light $light, dark $dark"
 xdotool key --window "$E2E_WID" Return 2>/dev/null  # the box may close before the release
-status=$(e2e_exit_status)
+e2e_wait_exit "8-bit depth"
 [ "$status" -ne 0 ] || e2e_fail "8-bit depth: exit status 0"
 echo "8-bit depth: box centred and drawn ($colours colours), status $status"
 # With the switch that lets the checks pass, the window follows, drawn as well.
@@ -77,7 +78,7 @@ name=$(xdotool getwindowname "$E2E_WID")
 e2e_check_centred "missing file"
 sleep 0.5
 xdotool key --window "$E2E_WID" Return 2>/dev/null  # the box may close before the release
-status=$(e2e_exit_status)
+e2e_wait_exit "missing file"
 [ "$status" -ne 0 ] || e2e_fail "missing file: exit status 0"
 echo "missing file: box '$name' centred, status $status"
 echo "PASS: failed start-ups end with a non-zero status"

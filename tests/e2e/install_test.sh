@@ -1,15 +1,49 @@
 #!/usr/bin/env bash
-# The desktop install puts a runnable program directory and a valid menu entry
-# under the user's data directory.
+# The desktop install puts a runnable program directory, a valid menu entry, the
+# icon in the user's hicolor theme and valid AppStream metadata under the user's
+# data directory; uninstalling removes exactly that and leaves the settings alone.
 source "$(dirname "$0")/lib.sh"
 build=$1
+tool="$(dirname "$0")/../../tools/install-desktop.sh"
 export XDG_DATA_HOME="$E2E_TMP/data"
-"$(dirname "$0")/../../tools/install-desktop.sh" "$build" >/dev/null || e2e_fail "install failed"
+mkdir -p "$XDG_DATA_HOME"
+"$tool" "$build" >/dev/null || e2e_fail "install failed"
+"$tool" "$build" >/dev/null || e2e_fail "installing again failed"
+
 entry="$XDG_DATA_HOME/applications/velmora-zolt.desktop"
 desktop-file-validate "$entry" || e2e_fail "invalid desktop entry"
+grep -qx "Icon=velmora-zolt" "$entry" || e2e_fail "the entry does not name the themed icon"
 dir="$XDG_DATA_HOME/velmora-zolt"
 grep -q "^Exec=\"$dir/LK-Zolt\"" "$entry" || e2e_fail "the entry does not start the installed program"
 [ -w "$dir" ] || e2e_fail "the program directory is not writable"
+for size in 48 64 128 256; do
+  icon="$XDG_DATA_HOME/icons/hicolor/${size}x${size}/apps/velmora-zolt.png"
+  [ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x${size}" ] ||
+    e2e_fail "no ${size} px icon in the theme"
+done
+grep -q '<svg' "$XDG_DATA_HOME/icons/hicolor/scalable/apps/velmora-zolt.svg" ||
+  e2e_fail "no scalable icon in the theme"
+metainfo="$XDG_DATA_HOME/metainfo/org.example.velmora_zolt.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" >"$E2E_TMP/appstream.log" 2>&1 ||
+  e2e_fail "invalid AppStream metadata: $(cat "$E2E_TMP/appstream.log")"
+grep -q '<release version="1.0.0" date="' "$metainfo" || e2e_fail "no release in the metadata"
+
 e2e_start_x
 e2e_start_app "$dir"
-echo "PASS: installed program starts from $dir"
+e2e_stop_app
+settings=$(cat "$(e2e_settings_file)")
+
+"$tool" --uninstall >/dev/null || e2e_fail "uninstall failed"
+left=$(cd "$XDG_DATA_HOME" && find . -mindepth 1)
+[ -z "$left" ] || e2e_fail "left behind after uninstall: $left"
+[ "$(cat "$(e2e_settings_file)")" = "$settings" ] || e2e_fail "uninstall touched the settings"
+
+# Files of other programs in the same directories stay, and so do their directories.
+mkdir -p "$XDG_DATA_HOME/applications" "$XDG_DATA_HOME/icons/hicolor/48x48/apps"
+touch "$XDG_DATA_HOME/applications/other.desktop" "$XDG_DATA_HOME/icons/hicolor/48x48/apps/other.png"
+before=$(cd "$XDG_DATA_HOME" && find . | sort)
+"$tool" "$build" >/dev/null || e2e_fail "install beside other programs failed"
+"$tool" --uninstall >/dev/null || e2e_fail "uninstall beside other programs failed"
+after=$(cd "$XDG_DATA_HOME" && find . | sort)
+[ "$after" = "$before" ] || e2e_fail "uninstall changed other programs' files: $(diff <(echo "$before") <(echo "$after"))"
+echo "PASS: installed, validated, started from $dir, and removed without a trace"

@@ -5,17 +5,57 @@
 set -u
 E2E_TMP=$(mktemp -d /tmp/vz-e2e.XXXXXX)
 E2E_XVFB_PID=
+E2E_WM_PID=
 E2E_APP_PID=
 E2E_WID=
 
 e2e_cleanup() {
+  e2e_stop_app
+  e2e_stop_wm
+  [ -n "$E2E_XVFB_PID" ] && kill -TERM "$E2E_XVFB_PID" 2>/dev/null && wait "$E2E_XVFB_PID" 2>/dev/null
+  rm -rf "$E2E_TMP"
+}
+
+# e2e_stop_app: ends the program if it still runs.
+e2e_stop_app() {
   if [ -n "$E2E_APP_PID" ] && kill -0 "$E2E_APP_PID" 2>/dev/null; then
     kill -TERM "$E2E_APP_PID" 2>/dev/null
     for _ in $(seq 20); do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.1; done
     kill -KILL "$E2E_APP_PID" 2>/dev/null
+    wait "$E2E_APP_PID" 2>/dev/null
   fi
-  [ -n "$E2E_XVFB_PID" ] && kill -TERM "$E2E_XVFB_PID" 2>/dev/null && wait "$E2E_XVFB_PID" 2>/dev/null
-  rm -rf "$E2E_TMP"
+  E2E_APP_PID=
+}
+
+# e2e_start_wm: a real window manager (openbox) on the display, ready when it returns.
+e2e_start_wm() {
+  mkdir -p "$E2E_TMP/wm"
+  XDG_CONFIG_HOME="$E2E_TMP/wm" openbox >"$E2E_TMP/openbox.log" 2>&1 &
+  E2E_WM_PID=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.05
+  done
+  e2e_fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
+}
+
+e2e_stop_wm() {
+  [ -n "$E2E_WM_PID" ] || return 0
+  kill -TERM "$E2E_WM_PID" 2>/dev/null && wait "$E2E_WM_PID" 2>/dev/null
+  E2E_WM_PID=
+  xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null
+}
+
+# e2e_desktops: the desktops a scenario runs on: a bare X server and openbox
+# (E2E_DESKTOPS narrows it down).
+e2e_desktops() { echo "${E2E_DESKTOPS:-bare openbox}"; }
+
+# e2e_use_desktop NAME: switches the display to that desktop.
+e2e_use_desktop() {
+  e2e_stop_app
+  e2e_stop_wm
+  [ "$1" = openbox ] && e2e_start_wm
+  return 0
 }
 trap e2e_cleanup EXIT
 
@@ -57,6 +97,25 @@ e2e_geometry() {
     /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
 }
 
+# e2e_frame: the window manager's frame around the window, "LEFT RIGHT TOP BOTTOM"
+# (all 0 without one).
+e2e_frame() {
+  local ext
+  ext=$(xprop -id "$E2E_WID" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',')
+  echo "${ext:-0 0 0 0}"
+}
+
+# e2e_outer_corner: the window's outer top-left corner (its frame's, if it has one).
+e2e_outer_corner() {
+  local x y l t
+  read -r x y _ _ < <(e2e_geometry)
+  read -r l _ t _ < <(e2e_frame)
+  echo $((x - l)) $((y - t))
+}
+
+# e2e_window_state: the window manager's state atoms for the window.
+e2e_window_state() { xprop -id "$E2E_WID" _NET_WM_STATE 2>/dev/null | sed -n 's/.*= //p'; }
+
 # e2e_click X Y [BUTTON]: a click at a point of the window's client area.
 e2e_click() {
   xdotool mousemove --window "$E2E_WID" "$1" "$2" click "${3:-1}"
@@ -81,17 +140,34 @@ e2e_difference() {
     -compose difference -composite -colorspace Gray -format '%[fx:int(255*mean+0.5)]' info:
 }
 
+# e2e_changed_pixels A B X Y W H: how many pixels of a region differ between two
+# screenshots (beyond the quantisation of a 16-bit screen).
+e2e_changed_pixels() {
+  compare -metric AE -fuzz 4% \( "$1" -crop "$5x$6+$3+$4" +repage \) \
+    \( "$2" -crop "$5x$6+$3+$4" +repage \) null: 2>&1 | cut -d' ' -f1
+}
+
 # e2e_start: the program with its window up and the start picture clicked away.
 e2e_start() {
   e2e_start_app "$@"
-  xdotool windowfocus --sync "$E2E_WID" 2>/dev/null
+  e2e_focus
   e2e_click 200 100
+}
+
+# e2e_focus: gives the window the keyboard (through the window manager when one runs).
+e2e_focus() {
+  if [ -n "$E2E_WM_PID" ]; then
+    xdotool windowactivate --sync "$E2E_WID" 2>/dev/null
+  else
+    xdotool windowfocus --sync "$E2E_WID" 2>/dev/null
+  fi
 }
 
 # e2e_start_app BUILD_DIR [ARGS...]: starts the program, waits for its window.
 e2e_start_app() {
   local build=$1
   shift
+  e2e_stop_app
   "$build/LK-Zolt" "$@" >"$E2E_TMP/app.log" 2>&1 &
   E2E_APP_PID=$!
   # Generous: a sanitizer build on a loaded machine starts slowly.
@@ -102,6 +178,28 @@ e2e_start_app() {
     sleep 0.05
   done
   [ -n "$E2E_WID" ] || e2e_fail "no window appeared"
+}
+
+# e2e_find_window: the program's window again (a change of view makes a new one).
+e2e_find_window() {
+  for _ in $(seq 40); do
+    E2E_WID=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | head -n1)
+    [ -n "$E2E_WID" ] && return 0
+    sleep 0.05
+  done
+  e2e_fail "the program's window is gone"
+}
+
+# e2e_menu KEYS...: opens the pop-up menu with Esc, moves through it with KEYS and
+# takes the item with Return.
+e2e_menu() {
+  e2e_focus
+  xdotool key --window "$E2E_WID" Escape
+  sleep 0.4
+  for k in "$@"; do xdotool key "$k"; sleep 0.05; done
+  xdotool key Return
+  sleep 0.8
+  e2e_find_window
 }
 
 # e2e_shot NAME: screenshot of the root window into $E2E_TMP/NAME.png; prints the path.

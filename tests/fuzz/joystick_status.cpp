@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "display/display.h"
 #include "engine/engine.h"
 #include "input/input.h"
 #include "input/input_dialog.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ini_store.h"
+#include "posix/ini_store.h"
 #include "shell/settings.h"
 #include "tests/fuzz/fuzz_support.h"
 

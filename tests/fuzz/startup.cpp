@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "core/text.h"
-#include "platform/ini_store.h"
+#include "posix/ini_store.h"
 #include "records/stamp.h"
 #include "shell/shell.h"
 #include "tests/fuzz/fuzz_support.h"

@@ -10,7 +10,7 @@
 
 #include "core/text.h"
 #include "input/input.h"
-#include "platform/ini_store.h"
+#include "posix/ini_store.h"
 #include "records/records.h"
 #include "shell/shell.h"
 #include "tests/fuzz/fuzz_support.h"

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QSvgRenderer>
+#include <QThreadPool>
 
 #include "core/machine.h"
 #include "display/display.h"
 #include "platform/art.h"
 #include "platform/device_view.h"
+#include "records/records.h"
 #include "tests/support/virtual_host.h"
 
 namespace vz {
@@ -126,6 +130,29 @@ TEST_P(RenderTest, EverySegmentLitShowsInkInItsRectangle) {
   });
 }
 
+// "  >Click here for info.<" is drawn whole inside its 98 x 13 label, whatever face
+// stands in for Arial: its ink stops short of the label's right edge.
+TEST_P(RenderTest, ScoreScreenInfoLineFitsItsLabel) {
+  m.scene.scores.visible = true;
+  const QImage g = grab();
+  const QImage panel =
+      art.element("scores", "scores_bg", 1).toImage().convertToFormat(QImage::Format_RGB32);
+  const Rect r = ScoreScreen::kRect;
+  const QRect label(r.x + 6, r.y + 115, 98, 13);
+  int first = -1, last = -1;
+  for (int x = label.left(); x <= label.right(); ++x) {
+    for (int y = label.top(); y <= label.bottom(); ++y) {
+      if (std::abs(qGray(g.pixel(x, y)) - qGray(panel.pixel(x - r.x, y - r.y))) > 40) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+  }
+  ASSERT_GE(first, 0) << "no text";
+  EXPECT_GT(last - first, 60) << "too narrow to be the whole line";
+  EXPECT_LT(last, label.right() - 1) << "the line runs into the label's edge: clipped";
+}
+
 TEST_P(RenderTest, EveryPictureHasInkInsideItsPlace) {
   QSvgRenderer segments(QStringLiteral(":/assets/segments.svg"));
   QSvgRenderer device(QStringLiteral(":/assets/device.svg"));
@@ -184,6 +211,97 @@ TEST(Dim, HighLevelFrontHasTheLcdBackgroundColour) {
     for (int x = 115; x < 335; ++x) background += f.pixel(x, y) == qRgb(189, 191, 191);
   }
   EXPECT_GT(background, 5000);
+}
+
+// Pictures made ahead on a worker are the ones drawn when first needed, at any
+// pixel ratio, and cover every picture the face can show.
+TEST(PreparedPictures, MatchThePicturesDrawnOnDemand) {
+  for (const qreal dpr : {1.0, 2.0}) {
+    ArtLibrary ahead, on_demand;
+    ahead.prepare(bank_pictures(), dpr);
+    QThreadPool::globalInstance()->waitForDone();
+    for (const int level : {0, 1}) {
+      for (const Pic& pic : all_pictures(level)) {
+        const QPixmap a = ahead.picture(pic, dpr), b = on_demand.picture(pic, dpr);
+        EXPECT_EQ(a.devicePixelRatio(), dpr);
+        EXPECT_TRUE(a.toImage() == b.toImage())
+            << ArtLibrary::element_id(pic).toStdString() << " at " << dpr;
+      }
+    }
+  }
+}
+
+TEST(PreparedPictures, CoverEveryPictureOfBothLevels) {
+  const std::vector<Pic> prepared = bank_pictures();
+  for (const int level : {0, 1}) {
+    for (const Pic& pic : all_pictures(level)) {
+      EXPECT_NE(std::find(prepared.begin(), prepared.end(), pic), prepared.end())
+          << ArtLibrary::element_id(pic).toStdString() << " level " << level;
+    }
+  }
+}
+
+// The face repaints only what changed since the last frame: what the screen then
+// shows must be what painting the whole face gives.
+class RepaintTest : public ::testing::Test {
+ protected:
+  RepaintTest() : view(m, art, nullptr) {
+    m.display.chrome.box_visible = false;
+    apply_level_pictures(m, 1);
+    do_blanc(m);
+    m.scene.s_fuego.pic = m.display.banks.i_fuego[0];
+    view.show();
+    settle();
+  }
+  void settle() {
+    view.sync();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+  QImage shown() {
+    return view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  }
+  QImage whole() { return view.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+  test::VirtualHost host;
+  Machine m{host};
+  ArtLibrary art;
+  DeviceView view;
+};
+
+TEST_F(RepaintTest, SegmentsLitAndPutOut) {
+  for (int k : {3, 9, 17}) m.scene.tipo[k].show();
+  m.scene.digit[2].pic = m.display.banks.i_digi[8];
+  m.scene.digit[2].show();
+  m.scene.s_fuego.pic = m.display.banks.i_fuego[5];
+  m.scene.s_fuego.show();
+  settle();
+  ASSERT_TRUE(shown() == whole());
+  m.scene.tipo[9].hide();
+  m.scene.digit[2].pic = m.display.banks.i_digi[1];
+  m.scene.s_fuego.pic = m.display.banks.i_fuego[2];
+  settle();
+  EXPECT_TRUE(shown() == whole());
+}
+
+TEST_F(RepaintTest, ScoreScreenSlidesInStepByStep) {
+  fill_scoretable(m, 1);
+  ScoreScreen& s = m.scene.scores;
+  for (int b = 0; b <= 6; ++b) {
+    s.bar_left[b] = b <= 2 ? 28 : 20;
+    s.bar_visible[b] = true;
+  }
+  for (int thirds = 39; thirds >= 4; --thirds) {
+    s.bar_height.fill(thirds / 3.0);
+    s.visible = true;
+    settle();
+    ASSERT_TRUE(shown() == whole()) << "bars " << thirds << " thirds of a pixel high";
+  }
+  s.bar_visible.fill(false);
+  settle();
+  EXPECT_TRUE(shown() == whole());
+  s.visible = false;
+  settle();
+  EXPECT_TRUE(shown() == whole());
 }
 
 }  // namespace

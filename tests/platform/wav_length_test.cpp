@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "platform/files.h"
+#include "posix/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace vz {

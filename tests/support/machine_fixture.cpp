@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "display/display.h"
 #include "engine/engine.h"
 #include "input/input.h"
 #include "shell/shell.h"

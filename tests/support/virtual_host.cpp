@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "platform/files.h"
+#include "posix/files.h"
 
 namespace vz::test {
 
@@ -193,13 +193,20 @@ void VirtualHost::run_next() {
   if (best_timer >= 0) {
     Timer& tm = timers_[best_timer];
     arm(tm);
-    if (tm.running || !tm.handler) return;  // never re-entered
+    if (!tm.handler) return;
+    if (tm.running) {  // never re-entered: it comes once the handler has returned
+      tm.pending = true;
+      return;
+    }
     tm.running = true;
     struct Reset {
       bool& flag;
       ~Reset() { flag = false; }
     } reset{tm.running};
-    tm.handler();
+    do {
+      tm.pending = false;
+      tm.handler();
+    } while (tm.pending);
   } else if (best_input < queue_.size()) {
     std::function<void()> fn = std::move(queue_[best_input].fn);
     queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(best_input));
@@ -251,12 +258,12 @@ void VirtualHost::wait_for_event() {
 
 void VirtualHost::wait_with_events(double ms) {
   if (on_frame) on_frame();
-  advance(now_ + ms, true);
+  advance(now_ + ms + wait_overshoot_ms, true);
 }
 
 void VirtualHost::wait_quiet(double ms) {
   if (on_frame) on_frame();
-  advance(now_ + ms, false);
+  advance(now_ + ms + wait_overshoot_ms, false);
 }
 
 void VirtualHost::repaint_now() {
@@ -284,6 +291,7 @@ void VirtualHost::set_timer_interval(TimerId id, int ms) {
 void VirtualHost::enable_timer(TimerId id, bool on) {
   Timer& t = timers_[static_cast<int>(id)];
   if (on && !t.enabled) arm(t);
+  if (!on) t.pending = false;  // a stopped timer's due tick goes with it
   t.enabled = on;
 }
 

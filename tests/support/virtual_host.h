@@ -150,6 +150,7 @@ class VirtualHost : public Host {
   std::string program_dir() override { return program_dir_; }
   std::string command_line() override { return command_line_; }
   ScreenInfo screen() override { return screen_; }
+  WindowSize main_window_size() override { return window_size; }
   std::optional<std::string> find_file(const std::string& dir, const std::string& name) override;
   bool copy_file(const std::string& from, const std::string& to) override;
   bool delete_file(const std::string& path) override;
@@ -158,6 +159,10 @@ class VirtualHost : public Host {
   bool fail_file_ops = false;  // copy and delete fail, as in a read-only directory
   bool has_joystick_reader = true;
   std::string joystick = "X3Y3B0";  // the state the joystick reports
+  // A captioned window: the client area with a frame and a title bar around it.
+  WindowSize window_size{470, 366};
+  // Every wait lasts this much longer than asked, as on a busy machine.
+  double wait_overshoot_ms = 0;
 
  private:
   struct Scheduled {
@@ -170,6 +175,7 @@ class VirtualHost : public Host {
     int interval = 0;
     bool enabled = false;
     bool running = false;
+    bool pending = false;  // fell due while its handler ran
     double next = 0;
     std::uint64_t seq = 0;
   };

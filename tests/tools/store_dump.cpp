@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/ini_store.h"
+#include "posix/ini_store.h"
 #include "shell/settings.h"
 #include "tests/support/stored_records.h"
 

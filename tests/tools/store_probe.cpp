@@ -1,6 +1,6 @@
 // Saves one key into the INI store at the given path: exit 0 when the store
 // reports success, 3 when it reports failure.
-#include "platform/ini_store.h"
+#include "posix/ini_store.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;

@@ -1,4 +1,4 @@
-#include "platform/ini_store.h"
+#include "posix/ini_store.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "platform/clock.h"
+#include "posix/clock.h"
 
 #include <cerrno>
 #include <cmath>

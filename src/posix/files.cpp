@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include "posix/files.h"
 
 #include <fcntl.h>
 #include <unistd.h>

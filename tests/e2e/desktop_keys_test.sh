@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Keys on a real desktop: a held key gives one press and its release comes when it
+# is let go, at the X server's default auto-repeat rate and at a fast one; the
+# main-row 1, 2 and 3 act by their place on US, French and German layouts, with or
+# without Shift; Q and P go by the letter on the key; typed codes by the
+# character typed.
+source "$(dirname "$0")/lib.sh"
+build=$1
+e2e_start_x
+# Under openbox unless told otherwise (keys_bare_test.sh runs it without one).
+desktop=${E2E_DESKTOPS:-openbox}
+e2e_use_desktop "$desktop"
+# GAME A and GAME B show their best scores while held, TIME the alarm time: a
+# time far from the time of day.
+hour=$((($(date +%-H) + 6) % 24))
+e2e_settings "[General]
+Viewed=210
+[Setup]
+Use DirectionKeys=1
+[Alarm]
+Active=1
+Hora=$hour
+Minuto=30
+[HiScores]
+GameA=123
+GameB=456
+[Extended_HiScores_A]
+Stamp1=0
+Stamp2=0
+Stamp3=0
+Stamp4=0
+Stamp5=0"
+
+# stretcher_at: the bearers' place, 1 to 3 (0: none or more than one).
+stretcher_at() {
+  local shot ox oy b1 b2 b3
+  shot=$(e2e_shot "stretcher$RANDOM" 0.2)
+  read -r ox oy < <(e2e_device_origin)
+  b1=$(e2e_dark_pixels "$shot" $((ox + 140)) $((oy + 164)) 44 11)
+  b2=$(e2e_dark_pixels "$shot" $((ox + 190)) $((oy + 164)) 45 11)
+  b3=$(e2e_dark_pixels "$shot" $((ox + 239)) $((oy + 164)) 47 11)
+  case "$((b1 > 50))$((b2 > 50))$((b3 > 50))" in
+    100) echo 1 ;; 010) echo 2 ;; 001) echo 3 ;; *) echo 0 ;;
+  esac
+}
+
+# game_mark N: dark pixels of the GAME A (1) or GAME B (2) mark.
+game_mark() {
+  local shot ox oy
+  shot=$(e2e_shot "mark$RANDOM" 0.2)
+  read -r ox oy < <(e2e_device_origin)
+  if [ "$1" = 1 ]; then e2e_dark_pixels "$shot" $((ox + 127)) $((oy + 185)) 29 7
+  else e2e_dark_pixels "$shot" $((ox + 289)) $((oy + 185)) 29 7; fi
+}
+
+# digits_region: "X Y W H" of the display's digits on the screen.
+digits_region() { read -r ox oy < <(e2e_device_origin); echo $((ox + 210)) $((oy + 64)) 60 22; }
+
+# same_digits A B: whether two screenshots show the same digits.
+same_digits() {
+  local dx dy dw dh
+  read -r dx dy dw dh < <(digits_region)
+  [ "$(e2e_changed_pixels "$1" "$2" "$dx" "$dy" "$dw" "$dh")" -eq 0 ]
+}
+
+# hold KEYSYM SECONDS
+hold() {
+  xdotool keydown "$1"
+  sleep "$2"
+}
+
+for rate in default "200 50"; do
+  if [ "$rate" = default ]; then xset r on; xset r rate; else xset r rate $rate; fi
+
+  # GAME A and GAME B held: the best score stays up and the game starts only when
+  # the key is let go.
+  for n in 1 2; do
+    e2e_start "$build"
+    xdotool keydown "$n"
+    best=$(e2e_shot "best$n" 0.3)
+    held=$(e2e_shot "held$RANDOM" 1.2)
+    same_digits "$best" "$held" || e2e_fail "rate $rate: game $n started while its key was held"
+    [ "$(game_mark "$n")" -gt 15 ] || e2e_fail "rate $rate: no game $n mark while its key is held"
+    xdotool keyup "$n"
+    same_digits "$best" "$(e2e_shot "playing$RANDOM" 0.5)" &&
+      e2e_fail "rate $rate: game $n did not start on release"
+
+    # The stretcher steps once for a held key, whichever way it is held.
+    at=$(stretcher_at)
+    [ "$at" = 1 ] || e2e_fail "rate $rate: the game starts with the bearers at $at"
+    for step in "p 2" "Right 3" "q 2" "Left 1"; do
+      read -r key want <<<"$step"
+      hold "$key" 1.5
+      at=$(stretcher_at)
+      xdotool keyup "$key"
+      [ "$at" = "$want" ] || e2e_fail "rate $rate: holding $key put the bearers at $at, not $want"
+    done
+  done
+
+  # TIME held shows the alarm time until it is let go.
+  e2e_start "$build"
+  clock=$(e2e_shot "clock$RANDOM" 0.2)
+  xdotool keydown 3
+  early=$(e2e_shot "early$RANDOM" 0.3)
+  late=$(e2e_shot "late$RANDOM" 1.2)
+  xdotool keyup 3
+  after=$(e2e_shot "after$RANDOM" 0.5)
+  same_digits "$clock" "$early" && e2e_fail "rate $rate: TIME pressed did not show the alarm time"
+  same_digits "$early" "$late" || e2e_fail "rate $rate: the alarm time went while TIME was held"
+  same_digits "$late" "$after" && e2e_fail "rate $rate: the clock did not come back after TIME"
+  echo "ok: held keys at rate $rate"
+done
+xset r rate
+
+# The main-row digits by place: the unshifted and the shifted symbol of the key.
+for row in "us 1 exclam" "fr ampersand 1" "de 1 exclam"; do
+  read -r layout plain shifted <<<"$row"
+  setxkbmap "$layout"
+  for sym in "$plain" "$shifted"; do
+    e2e_start "$build"
+    xdotool key "$sym"
+    [ "$(game_mark 1)" -gt 15 ] && ! same_digits "$E2E_TMP/best1.png" "$(e2e_shot "game$RANDOM" 0.5)" ||
+      e2e_fail "$layout: the main-row 1 as '$sym' did not start Game A"
+  done
+  # Q and P by the letter on the key: on a French keyboard Q is where A is on a US one.
+  at=$(stretcher_at)
+  xdotool key a
+  [ "$(stretcher_at)" = "$at" ] || e2e_fail "$layout: A moved the bearers"
+  xdotool key p
+  [ "$(stretcher_at)" = 2 ] || e2e_fail "$layout: P did not move the bearers"
+  xdotool key q
+  [ "$(stretcher_at)" = 1 ] || e2e_fail "$layout: Q did not move the bearers"
+  echo "ok: $layout"
+done
+
+# The hidden window's code goes by the characters typed, on a French layout too.
+setxkbmap fr
+e2e_start "$build"
+read -r ox oy < <(e2e_device_origin)
+xdotool mousemove $((ox + 384)) $((oy + 108)) click 1
+sleep 0.3
+xdotool type --delay 80 rox
+sleep 1
+windows=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" | wc -l)
+[ "$windows" -ge 2 ] || e2e_fail "fr: the typed code did not open the picture window"
+setxkbmap us
+echo "PASS ($desktop): held keys give one press at two repeat rates; digits by place and letters by the key's letter on us, fr and de"

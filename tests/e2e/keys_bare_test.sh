@@ -1,0 +1,3 @@
+#!/usr/bin/env bash
+# The keyboard scenarios on a bare X server, without a window manager.
+E2E_DESKTOPS=bare exec "$(dirname "$0")/desktop_keys_test.sh" "$@"

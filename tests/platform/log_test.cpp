@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <QLoggingCategory>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/art.h"
+#include "platform/log.h"
+#include "platform/qt_host.h"
+#include "platform/sound_player.h"
+#include "posix/ini_store.h"
+#include "tests/support/temp_dir.h"
+
+namespace vz {
+namespace {
+
+std::vector<std::string>* g_seen = nullptr;
+
+void record(QtMsgType type, const QMessageLogContext& context, const QString&) {
+  if (g_seen && type == QtWarningMsg) g_seen->push_back(context.category);
+}
+
+// The categories are quiet by default; switched on, each failure says so once.
+class LogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_seen = &seen;
+    previous_ = qInstallMessageHandler(record);
+  }
+  void TearDown() override {
+    QLoggingCategory::setFilterRules("");
+    qInstallMessageHandler(previous_);
+    g_seen = nullptr;
+  }
+  std::vector<std::string> seen;
+  QtMessageHandler previous_ = nullptr;
+};
+
+TEST_F(LogTest, QuietUnlessSwitchedOn) {
+  for (const QLoggingCategory* c : {&lc_audio(), &lc_settings(), &lc_art(), &lc_input()}) {
+    EXPECT_FALSE(c->isWarningEnabled()) << c->categoryName();
+  }
+  ArtLibrary art;
+  art.element("ui", "no_such_picture", 1);
+  EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(LogTest, EachFailureWarnsInItsCategory) {
+  QLoggingCategory::setFilterRules("vz.*.warning=true");
+
+  ArtLibrary art;
+  art.element("ui", "no_such_picture", 1);
+  EXPECT_EQ(seen, std::vector<std::string>{"vz.art"});
+
+  // A settings file under a plain file cannot be written.
+  test::TempDir dir;
+  std::ofstream(dir.str() + "/plain") << "x";
+  IniStore store(dir.str() + "/plain/settings.ini");
+  LoggedStore logged(store);
+  seen.clear();
+  EXPECT_FALSE(logged.save("Setup", "Brightness", "1"));
+  EXPECT_EQ(seen, std::vector<std::string>{"vz.settings"});
+
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  seen.clear();
+  {
+    SoundPlayer player;
+    player.begin_opening();
+    player.finish_opening();
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_EQ(seen, std::vector<std::string>{"vz.audio"});
+}
+
+}  // namespace
+}  // namespace vz
