@@ -35,10 +35,10 @@ dir=$(dirname "$file")
 filler_sum() { sed -n '/^\[Filler/,$p' "$file" | md5sum; }
 filler=$(filler_sum)
 
-# e2e_wait_title TITLE: the id of a visible window of the program, other than the
-# main window, with that title (empty after 20 s).
+# e2e_wait_title TITLE [SECONDS]: the id of a visible window of the program, other
+# than the main window, with that title (empty after SECONDS, 20 by default).
 e2e_wait_title() {
-  for _ in $(seq 200); do
+  for _ in $(seq $((${2:-20} * 10))); do
     for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
       [ "$id" != "$E2E_WID" ] && echo "$id" && return 0
     done
@@ -53,12 +53,31 @@ press() {
   xdotool key "$@" 2>/dev/null
 }
 
+# open_dialog TITLE KEYS...: presses KEYS in the main window until a dialog with that
+# title opens. On a loaded machine a key or the start click is lost now and then:
+# three tries, each closing whatever other dialog opened instead and clicking the
+# start picture's place again (on the started device that click does nothing).
+open_dialog() {
+  local title=$1 id try
+  shift
+  for try in 1 2 3; do
+    [ "$try" = 1 ] || e2e_click 200 100
+    press "$@"
+    e2e_wait_title "$title" 8 >/dev/null && return 0
+    for id in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null); do
+      [ "$id" != "$E2E_WID" ] && xdotool windowfocus --sync "$id" key Return 2>/dev/null
+    done
+  done
+  e2e_shot no-dialog >/dev/null
+  e2e_fail "kill $i: no dialog \"$title\" after $* three times"
+}
+
 # answer TITLE KEYS...: types into the dialog with that title; returns once it closed
 # (or at once with DONT_WAIT set: the dialog may close as the program is killed).
 answer() {
   local title=$1 id
   shift
-  id=$(e2e_wait_title "$title") || e2e_fail "no dialog \"$title\""
+  id=$(e2e_wait_title "$title") || e2e_fail "kill $i: no dialog \"$title\""
   xdotool windowfocus --sync "$id" 2>/dev/null
   for k in "$@"; do
     case $k in
@@ -114,10 +133,8 @@ for i in $(seq "$kills"); do
       ;;
     slot)
       e2e_start "$build"
-      press 1
-      sleep 0.5
       before=$(dump)
-      press F11
+      open_dialog "SAVE Game" 1 F11  # Game A, then F11 saves it
       DONT_WAIT=1 answer "SAVE Game" 2 Return
       kill_within 80
       after=$(dump)
@@ -132,11 +149,10 @@ for i in $(seq "$kills"); do
       # Game A with the bearers away from the first catch point, one life left and a
       # score above every earlier one: the first jumper falls and the score takes rank 1.
       score=$((10 + i))
-      press 1
-      sleep 0.2
-      press p z
+      press 1 p
+      open_dialog "Velmora-Zolt Simulator" z
       answer "Velmora-Zolt Simulator" text:1 Return
-      press x
+      open_dialog "Velmora-Zolt Simulator" x
       answer "Velmora-Zolt Simulator" text:$score Return
       answer "New high score!" ctrl+a text:kil Return
       e2e_wait_title "Name confirmation:" >/dev/null || e2e_fail "no name confirmation"
