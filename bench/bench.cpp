@@ -31,9 +31,9 @@
 #include "first_frame.h"
 #include "input/input.h"
 #include "input/mouse.h"
-#include "posix/clock.h"
 #include "platform/program.h"
 #include "platform/qt_host.h"
+#include "posix/clock.h"
 #include "shell/shell.h"
 
 namespace {
