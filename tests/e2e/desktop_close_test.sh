@@ -32,6 +32,15 @@ close() {
   e2e_fail "$where, $1: no exit question"
 }
 
+# face_changes SECONDS: pixels of the device's face that change over that long.
+face_changes() {
+  local ox oy a b
+  read -r ox oy < <(e2e_device_origin)
+  a=$(e2e_shot "face$RANDOM" 0.2)
+  b=$(e2e_shot "face$RANDOM" "$1")
+  e2e_changed_pixels "$a" "$b" "$ox" "$oy" 445 261
+}
+
 score_file_game_a() { sed -n 's/^GameA=//p' "$(e2e_settings_file)"; }
 
 # Alt+F4 goes to the focused window, which is the dialog while one is open.
@@ -50,11 +59,7 @@ for case in "clock alt-f4" "clock taskbar" "game alt-f4" "game taskbar" "dialog 
   q=$(question)
   if [ "$where" = game ]; then
     # The game waits while the question is up.
-    read -r ox oy < <(e2e_device_origin)
-    a=$(e2e_shot "wait1$RANDOM" 0.2)
-    b=$(e2e_shot "wait2$RANDOM" 1.0)
-    [ "$(e2e_changed_pixels "$a" "$b" "$ox" "$oy" 445 261)" -eq 0 ] ||
-      e2e_fail "the game went on behind the question"
+    [ "$(face_changes 1.0)" -eq 0 ] || e2e_fail "the game went on behind the question"
   fi
   xdotool windowactivate --sync "$q" key Escape
   sleep 0.5
@@ -62,11 +67,7 @@ for case in "clock alt-f4" "clock taskbar" "game alt-f4" "game taskbar" "dialog 
   now=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" | wc -l)
   [ "$now" = "$windows" ] || e2e_fail "$where, $how: $now windows up after No, $windows before"
   if [ "$where" = game ]; then
-    read -r ox oy < <(e2e_device_origin)
-    a=$(e2e_shot "play1$RANDOM" 0.2)
-    b=$(e2e_shot "play2$RANDOM" 1.5)
-    [ "$(e2e_changed_pixels "$a" "$b" "$ox" "$oy" 445 261)" -gt 20 ] ||
-      e2e_fail "the game did not go on after No"
+    [ "$(face_changes 1.5)" -gt 20 ] || e2e_fail "the game did not go on after No"
   fi
 
   # Yes: the program ends at once, without a result for the game.
