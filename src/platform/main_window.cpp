@@ -33,9 +33,6 @@ namespace {
 constexpr Qt::WindowFlags kCaptioned = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 constexpr Qt::WindowFlags kBorderless = Qt::Window | Qt::FramelessWindowHint;
 
-// How long a key release waits for the press of an auto-repeat to pair with it.
-constexpr int kReleaseHoldMs = 40;
-
 QLabel* label(QWidget* parent, const QString& text, int x, int y, double points,
               const QColor& colour, bool bold = false) {
   auto* l = new QLabel(text, parent);
@@ -55,7 +52,21 @@ QLabel* label(QWidget* parent, const QString& text, int x, int y, double points,
 }  // namespace
 
 MainWindow::MainWindow(Machine& m, QtHost& host, ArtLibrary& art)
-    : QWidget(nullptr, kCaptioned), m_(m), host_(host), art_(art) {
+    : QWidget(nullptr, kCaptioned),
+      m_(m),
+      host_(host),
+      art_(art),
+      keys_(new KeyEvents({[this](const QKeyEvent& e) { return key_code(&e); },
+                           [this](int code, int shift, const QString& text) {
+                             if (code) form_KeyDown(m_, code, shift);
+                             for (const char32_t ch : text.toUcs4()) form_KeyPress(m_, ch);
+                             sync_view();
+                           },
+                           [this](int code, int shift) {
+                             form_KeyUp(m_, code, shift);
+                             sync_view();
+                           }},
+                          this)) {
   setWindowTitle(QString::fromUtf8(kTitle));
   setFixedSize(Chrome::kClientWidth, Chrome::kClientHeight);
   setFocusPolicy(Qt::StrongFocus);
@@ -287,36 +298,16 @@ int MainWindow::key_code(const QKeyEvent* e) const {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* e) {
-  deliver(held_release_.press(e->nativeScanCode(), e->timestamp()));
-  const int code = key_code(e);
-  if (code) form_KeyDown(m_, code, shift_state(e->modifiers()));
-  for (const char32_t ch : e->text().toUcs4()) form_KeyPress(m_, ch);
-  sync_view();
+  keys_->press(*e);
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* e) {
-  if (e->isAutoRepeat()) return;
-  const int code = key_code(e);
-  if (!code) return;
-  deliver(held_release_.hold(
-      KeyRelease{code, shift_state(e->modifiers()), e->nativeScanCode(), e->timestamp()}));
-  // A timer of its own for each release: one that is running the game it
-  // started would not fire again until the game ends.
-  const unsigned serial = ++hold_serial_;
-  QTimer::singleShot(kReleaseHoldMs, this, [this, serial] {
-    if (serial == hold_serial_) deliver(held_release_.take());
-  });
-}
-
-void MainWindow::deliver(const std::optional<KeyRelease>& release) {
-  if (!release) return;
-  form_KeyUp(m_, release->code, release->shift);
-  sync_view();
+  keys_->release(*e);
 }
 
 void MainWindow::changeEvent(QEvent* e) {
   // The keyboard went elsewhere: no press will pair with a held release.
-  if (e->type() == QEvent::ActivationChange && !isActiveWindow()) deliver(held_release_.take());
+  if (e->type() == QEvent::ActivationChange && !isActiveWindow()) keys_->let_go();
   QWidget::changeEvent(e);
 }
 

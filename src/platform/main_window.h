@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/key_repeat.h"
+#include "platform/key_events.h"
 #include "platform/x11_desktop.h"
 
 class QFrame;
@@ -47,8 +47,6 @@ class MainWindow : public QWidget {
   // The window manager's close: the exit question, asked from the event loop.
   void close_requested();
   int key_code(const QKeyEvent* e) const;
-  // A key release held back (see ReleaseHold) reaches the program.
-  void deliver(const std::optional<KeyRelease>& release);
   QPushButton* bar_button(QWidget* strip, int x, int w, const QString& tooltip);
 
   Machine& m_;
@@ -72,8 +70,7 @@ class MainWindow : public QWidget {
   QPoint frame_offset_;
   std::optional<QPoint> placed_at_;  // where show_normal_at put the client area
   std::optional<QCursor> cross_;     // the black view's pointer
-  ReleaseHold held_release_;
-  unsigned hold_serial_ = 0;
+  KeyEvents* keys_;
   std::unique_ptr<CloseRequests> close_requests_;
 };
 

@@ -166,7 +166,8 @@ for i in $(seq "$kills"); do
       if ! same_except '^$'; then
         grep -q '^\[Extended_HiScores_A\] Name1=KIL$' <<<"$after" &&
           grep -q "^\\[Extended_HiScores_A\\] Score1=$score\$" <<<"$after" ||
-          e2e_fail "kill $i ($kind): table A holds neither the old nor the new entry"
+          e2e_fail "kill $i ($kind): table A holds neither the old nor the new entry:" \
+            "$(diff <(echo "$before") <(echo "$after"))"
       fi
       ;;
   esac

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTimer>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/key_events.h"
 #include "platform/key_repeat.h"
 #include "platform/keymap.h"
 
@@ -89,6 +96,38 @@ TEST(ReleaseHold, AnythingElseLetsTheReleaseGoFirst) {
   ReleaseHold synthetic;
   synthetic.hold(KeyRelease{81, 0, 0, 0});
   EXPECT_TRUE(synthetic.press(0, 0));
+}
+
+// A handler may run long: the release of GAME runs the whole game in an event loop
+// of its own. Keys that come after it reach the program while it runs, in order.
+TEST(KeyEvents, KeysAfterAReleaseThatRunsLongComeWhileItRuns) {
+  std::vector<std::string> log;
+  KeyEvents keys({[](const QKeyEvent& e) { return e.key(); },
+                  [&](int code, int, const QString& text) {
+                    log.push_back("down " + std::string(1, static_cast<char>(code)) + " '" +
+                                  text.toStdString() + "'");
+                  },
+                  [&](int code, int) {
+                    log.push_back("up " + std::string(1, static_cast<char>(code)));
+                    if (code != Qt::Key_1) return;
+                    QEventLoop game;
+                    QTimer::singleShot(300, &game, &QEventLoop::quit);
+                    game.exec();
+                    log.push_back("game over");
+                  }});
+  auto send = [&](QEvent::Type type, int qt_key, unsigned scan, unsigned long time) {
+    QKeyEvent e(type, qt_key, Qt::NoModifier, scan, 0, 0, QString(QChar(qt_key)).toLower());
+    e.setTimestamp(time);
+    type == QEvent::KeyPress ? keys.press(e) : keys.release(e);
+  };
+  send(QEvent::KeyPress, Qt::Key_1, 10, 1000);
+  send(QEvent::KeyRelease, Qt::Key_1, 10, 1100);
+  // P pressed while that release is still held back, and let go.
+  send(QEvent::KeyPress, Qt::Key_P, 33, 1110);
+  send(QEvent::KeyRelease, Qt::Key_P, 33, 1150);
+  QTest::qWait(600);
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"down 1 '1'", "up 1", "down P 'p'", "up P", "game over"}));
 }
 
 }  // namespace
