@@ -78,7 +78,11 @@ SoundPlayer::SoundPlayer() : impl_(std::make_unique<Impl>()) {}
 void SoundPlayer::begin_opening() {
   if (impl_->opening) return;
   impl_->opening = true;
-  impl_->opener = std::thread([this] { impl_->start(); });
+  impl_->opener = std::thread([this] {
+    impl_->start();
+    // SDL frees what it keeps per thread (its error text) only for threads it made.
+    SDL_TLSCleanup();
+  });
 }
 
 SoundPlayer::~SoundPlayer() {
