@@ -148,7 +148,8 @@ for i in $(seq "$kills"); do
       e2e_start "$build" /CHEAT_BAS
       # Game A with the bearers away from the first catch point, one life left and a
       # score above every earlier one: the first jumper falls and the score takes rank 1.
-      score=$((10 + i))
+      # Counted by these kills alone, it stays within the 999 a score can reach.
+      score=$((10 + count[2]))
       press 1 p
       open_dialog "Velmora-Zolt Simulator" z
       answer "Velmora-Zolt Simulator" text:1 Return
