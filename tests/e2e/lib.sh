@@ -151,7 +151,21 @@ e2e_changed_pixels() {
 e2e_start() {
   e2e_start_app "$@"
   e2e_focus
-  e2e_click 200 100
+  # On a loaded machine a click now and then comes too early and is lost: clicked
+  # again while the start picture still shows (a click there on the device does
+  # nothing).
+  for _ in 1 2 3; do
+    e2e_click 200 100
+    e2e_covered || return 0
+  done
+}
+
+# e2e_covered: whether the start picture still shows. It is light where the
+# device's frame is dark, just inside the frame's top-left corner.
+e2e_covered() {
+  local x y
+  read -r x y _ _ < <(e2e_geometry)
+  [ "$(e2e_dark_pixels "$(e2e_shot "cover$RANDOM" 0)" $((x + 20)) $((y + 40)) 4 4)" -lt 8 ]
 }
 
 # e2e_focus: gives the window the keyboard (through the window manager when one runs).
