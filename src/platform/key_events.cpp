@@ -9,7 +9,10 @@
 namespace vz {
 namespace {
 
-constexpr int kReleaseHoldMs = 40;
+// How long a release waits for an auto-repeat press to pair with it. The pair
+// comes together from the X server, so this is only how long the program may go
+// without running on a busy machine; a press of any key ends the wait at once.
+constexpr int kReleaseHoldMs = 100;
 
 }  // namespace
 
