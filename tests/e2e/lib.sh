@@ -163,9 +163,13 @@ e2e_start() {
 # e2e_covered: whether the start picture still shows. It is light where the
 # device's frame is dark, just inside the frame's top-left corner.
 e2e_covered() {
-  local x y
+  local x y shot dark
   read -r x y _ _ < <(e2e_geometry)
-  [ "$(e2e_dark_pixels "$(e2e_shot "cover$RANDOM" 0)" $((x + 20)) $((y + 40)) 4 4)" -lt 8 ]
+  # One shot per start: kept only while it is needed, or 1,000 kills leave 1,000 of them.
+  shot=$(e2e_shot cover 0)
+  dark=$(e2e_dark_pixels "$shot" $((x + 20)) $((y + 40)) 4 4)
+  rm -f "$shot"
+  [ "$dark" -lt 8 ]
 }
 
 # e2e_focus: gives the window the keyboard (through the window manager when one runs).
