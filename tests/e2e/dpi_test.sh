@@ -25,6 +25,7 @@ for row in "96 - 464 337" "120 - 580 421" "144 - 696 506" "192 - 928 674" "96 1.
 done
 
 # Fonts laid out at another dpi than the pictures.
+e2e_stop_app
 set_dpi 144
 for row in "QT_ENABLE_HIGHDPI_SCALING=0 -" "QT_ENABLE_HIGHDPI_SCALING=0 /CHEAT_SCREEN" \
   "QT_ENABLE_HIGHDPI_SCALING=0,QT_FONT_DPI=120 -"; do
@@ -41,8 +42,7 @@ for row in "QT_ENABLE_HIGHDPI_SCALING=0 -" "QT_ENABLE_HIGHDPI_SCALING=0 /CHEAT_S
     sleep 0.05
   done
   [ -n "$box" ] || e2e_fail "$vars $args: no small-fonts message: $(cat "$E2E_TMP/app.log")"
-  xdotool windowfocus --sync "$box" 2>/dev/null
-  xdotool key --window "$box" Return 2>/dev/null
+  e2e_key_closing "$box" Return
   sleep 1
   if [ -z "$args" ]; then
     kill -0 "$E2E_APP_PID" 2>/dev/null && e2e_fail "$vars: the program goes on"

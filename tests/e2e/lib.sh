@@ -208,6 +208,17 @@ e2e_find_window() {
   e2e_fail "the program's window is gone"
 }
 
+# e2e_key_closing WINDOW KEYS...: keys to a window that goes away on the press. They
+# go through XTEST to the focused window: with --window, xdotool sends the release to
+# the window itself, fails once it is gone and leaves the key held down in the
+# server, where it auto-repeats into the next window that takes the keyboard.
+e2e_key_closing() {
+  local window=$1
+  shift
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool key "$@"
+}
+
 # e2e_menu KEYS...: opens the pop-up menu with Esc, moves through it with KEYS and
 # takes the item with Return.
 e2e_menu() {
