@@ -42,7 +42,7 @@ for row in "QT_ENABLE_HIGHDPI_SCALING=0 -" "QT_ENABLE_HIGHDPI_SCALING=0 /CHEAT_S
     sleep 0.05
   done
   [ -n "$box" ] || e2e_fail "$vars $args: no small-fonts message: $(cat "$E2E_TMP/app.log")"
-  e2e_key_closing "$box" Return
+  e2e_key_to "$box" Return
   sleep 1
   if [ -z "$args" ]; then
     kill -0 "$E2E_APP_PID" 2>/dev/null && e2e_fail "$vars: the program goes on"

@@ -45,14 +45,14 @@ light=$(convert "$E2E_TMP/depth8.png" -colorspace Gray -threshold 50% -format '%
 dark=$(convert "$E2E_TMP/depth8.png" -colorspace Gray -threshold 30% -negate -format '%[fx:mean]' info:)
 awk "BEGIN{exit !($colours > 8 && $light > 0.5 && $dark > 0.005)}" ||
   e2e_fail "the 8-bit box is not drawn: $colours colours, light $light, dark $dark"
-e2e_key_closing "$E2E_WID" Return
+e2e_key_to "$E2E_WID" Return
 e2e_wait_exit "8-bit depth"
 [ "$status" -ne 0 ] || e2e_fail "8-bit depth: exit status 0"
 echo "8-bit depth: box centred and drawn ($colours colours), status $status"
 # With the switch that lets the checks pass, the window follows, drawn as well.
 e2e_start_app "$build" /CHEAT_SCREEN
 sleep 0.5  # a box just mapped may miss a key
-e2e_key_closing "$E2E_WID" Return
+e2e_key_to "$E2E_WID" Return
 for _ in $(seq 100); do
   E2E_WID=$(xdotool search --onlyvisible --name '^Velmora-Zolt Simulator$' 2>/dev/null | head -n1)
   [ -n "$E2E_WID" ] && [ "$(e2e_geometry | cut -d' ' -f3)" = 464 ] && break
@@ -77,7 +77,7 @@ e2e_start_app "$program"
 name=$(xdotool getwindowname "$E2E_WID")
 e2e_check_centred "missing file"
 sleep 0.5
-e2e_key_closing "$E2E_WID" Return
+e2e_key_to "$E2E_WID" Return
 e2e_wait_exit "missing file"
 [ "$status" -ne 0 ] || e2e_fail "missing file: exit status 0"
 echo "missing file: box '$name' centred, status $status"

@@ -48,10 +48,7 @@ e2e_wait_title() {
 }
 
 # press KEYS...: keys to the main window.
-press() {
-  xdotool windowfocus --sync "$E2E_WID" 2>/dev/null
-  xdotool key "$@" 2>/dev/null
-}
+press() { e2e_key_to "$E2E_WID" "$@" 2>/dev/null; }
 
 # open_dialog TITLE KEYS...: presses KEYS in the main window until a dialog with that
 # title opens. On a loaded machine a key or the start click is lost now and then:

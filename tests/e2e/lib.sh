@@ -208,11 +208,11 @@ e2e_find_window() {
   e2e_fail "the program's window is gone"
 }
 
-# e2e_key_closing WINDOW KEYS...: keys to a window that goes away on the press. They
-# go through XTEST to the focused window: with --window, xdotool sends the release to
-# the window itself, fails once it is gone and leaves the key held down in the
-# server, where it auto-repeats into the next window that takes the keyboard.
-e2e_key_closing() {
+# e2e_key_to WINDOW KEYS...: keys to a window, through XTEST once it has the focus.
+# Also right for a window that goes away on the press: with --window, xdotool sends
+# the release to the window itself, fails once it is gone and leaves the key held
+# down in the server, where it auto-repeats into the next window that takes the keyboard.
+e2e_key_to() {
   local window=$1
   shift
   xdotool windowfocus --sync "$window" 2>/dev/null

@@ -21,9 +21,9 @@ dialog=$(e2e_wait_window "New high score!" 90) || e2e_fail "no name dialog after
 xdotool windowfocus --sync "$dialog"
 xdotool key --window "$dialog" ctrl+a
 xdotool type --window "$dialog" "abcd"
-e2e_key_closing "$dialog" Return
+e2e_key_to "$dialog" Return
 confirm=$(e2e_wait_window "Name confirmation:" 10) || e2e_fail "no confirmation"
-e2e_key_closing "$confirm" alt+y
+e2e_key_to "$confirm" alt+y
 sleep 1.5  # the slide takes about a second
 shot=$(e2e_shot scores 0.2)
 grep -q '^Name1=ABC' "$(e2e_settings_file)" || e2e_fail "the name was not recorded"
