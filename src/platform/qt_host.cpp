@@ -73,11 +73,16 @@ QtHost::QtHost(QStringList arguments)
       tm.running = true;
       do {
         tm.pending = false;
-        // Qt itself passes over a timer whose slot is still running: a tick due
-        // meanwhile is only seen by the clock.
+        // Qt passes over a timer whose slot is still running when the handler lets
+        // events run: it sets the next tick further on without delivering the one
+        // due. The tick is then delivered here. A tick that fell due without events
+        // running is still due (0 remaining) and Qt delivers it from the event loop,
+        // so a handler slower than its interval cannot keep events out.
         const double next_due = monotonic_now_ms() + std::max(0, tm.qt->remainingTime());
         tm.handler();
-        if (tm.qt->isActive() && monotonic_now_ms() >= next_due) tm.pending = true;
+        if (tm.qt->isActive() && monotonic_now_ms() >= next_due && tm.qt->remainingTime() > 0) {
+          tm.pending = true;
+        }
       } while (tm.pending);
       tm.running = false;
       // A poll of a joystick that stays at rest changes nothing on the screen.

@@ -1,9 +1,11 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
 #include <QStringList>
 #include <QTimer>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,66 @@ TEST(QtHostTimers, TickDueDuringItsHandlerComesOnceRightAfter) {
     // Later ticks come in their own time, after the event.
     if (!c.stop_inside && log.size() > c.log.size()) log.resize(c.log.size());
     EXPECT_EQ(log, c.log) << c.label;
+  }
+}
+
+// Start-up enables the joystick poll (1 ms) from the stored settings and works on
+// for a while before it first lets events run; the first poll is slow, as it
+// starts the joystick reader. However overdue the timer is by then, and however
+// long its first tick takes, events still get their turn.
+TEST(QtHostTimers, OverdueBeforeTheEventLoopFirstRuns) {
+  test::TempDir config;
+  ::setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
+  const struct {
+    const char* label;
+    bool slow_first_tick;
+    bool reads_joystick;  // as the real poll does
+    bool device;          // a joystick plugged in
+  } cases[] = {
+      {"quick ticks", false, false, false},
+      {"slow first tick", true, false, false},
+      {"the joystick reader, no device", false, true, false},
+      {"the joystick reader, a device plugged in", false, true, true},
+  };
+  for (const auto& c : cases) {
+    SDL_Joystick* device = nullptr;
+    if (c.device) {
+      ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+      device =
+          SDL_JoystickOpen(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 2, 0));
+      ASSERT_NE(device, nullptr) << SDL_GetError();
+    }
+    {
+      QtHost host(QStringList{"LK-Zolt"});
+      int ticks = 0;
+      host.bind_timer(TimerId::t_joy, [&] {
+        ++ticks;
+        if (c.reads_joystick) host.joystick_status();
+        if (c.slow_first_tick && ticks == 1) host.wait_quiet(30);
+        // A handler looping for ever would hang the test: it ends here instead.
+        if (ticks == 10000) host.enable_timer(TimerId::t_joy, false);
+      });
+      host.set_timer_interval(TimerId::t_joy, 1);
+      host.enable_timer(TimerId::t_joy, true);
+      host.wait_quiet(20);  // the rest of start-up
+      bool posted_ran = false;
+      QTimer::singleShot(0, [&] { posted_ran = true; });
+      host.do_events();
+      EXPECT_LE(ticks, 2) << c.label << ": one event break, one tick and at most one due meanwhile";
+      // It polls on in its own time, between other events.
+      QEventLoop loop;
+      QTimer::singleShot(100, &loop, &QEventLoop::quit);
+      loop.exec();
+      EXPECT_TRUE(posted_ran) << c.label;
+      EXPECT_TRUE(host.timer_enabled(TimerId::t_joy)) << c.label;
+      EXPECT_GT(ticks, 2) << c.label;
+      host.enable_timer(TimerId::t_joy, false);
+    }
+    if (device) {
+      SDL_JoystickClose(device);
+      SDL_JoystickDetachVirtual(0);
+      SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    }
   }
 }
 
