@@ -128,9 +128,10 @@ e2e_device_origin() {
   echo $((x + 10)) $((y + 22))
 }
 
-# e2e_dark_pixels FILE X Y W H: pixels darker than LCD ink's threshold in a region.
+# e2e_dark_pixels FILE X Y W H [PERCENT]: pixels darker than LCD ink's threshold (or
+# PERCENT grey) in a region.
 e2e_dark_pixels() {
-  convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace Gray -threshold 35% -negate \
+  convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace Gray -threshold "${6:-35}%" -negate \
     -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
@@ -160,14 +161,15 @@ e2e_start() {
   done
 }
 
-# e2e_covered: whether the start picture still shows. It is light where the
-# device's frame is dark, just inside the frame's top-left corner.
+# e2e_covered: whether the start picture still shows. It is light (86 % grey) where
+# the device's frame is dark (34 %, 39 % at the high brightness level), just inside
+# the frame's top-left corner.
 e2e_covered() {
   local x y shot dark
   read -r x y _ _ < <(e2e_geometry)
   # One shot per start: kept only while it is needed, or 1,000 kills leave 1,000 of them.
   shot=$(e2e_shot cover 0)
-  dark=$(e2e_dark_pixels "$shot" $((x + 20)) $((y + 40)) 4 4)
+  dark=$(e2e_dark_pixels "$shot" $((x + 20)) $((y + 40)) 4 4 60)
   rm -f "$shot"
   [ "$dark" -lt 8 ]
 }
