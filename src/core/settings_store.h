@@ -1,6 +1,7 @@
 #pragma once
 // Per-user key/value store: application, section, key -> text.
 
+#include <functional>
 #include <span>
 #include <string>
 
@@ -19,6 +20,11 @@ class SettingsStore {
   virtual std::string get(const std::string& section, const std::string& key) = 0;
   // Writes all keys at once or none; false when the store could not be written.
   virtual bool save_all(std::span<const SettingWrite> writes) = 0;
+
+  // Runs `update` as one step against other programs on the same store: what it
+  // reads is current, and no other program writes between its reads and its
+  // writes. A store that only this program sees has nothing to hold.
+  virtual void transaction(const std::function<void()>& update) { update(); }
 
   bool save(const std::string& section, const std::string& key, const std::string& value) {
     const SettingWrite w{section, key, value};

@@ -28,6 +28,7 @@ class LoggedStore : public SettingsStore {
     return store_.get(section, key);
   }
   bool save_all(std::span<const SettingWrite> writes) override;
+  void transaction(const std::function<void()>& update) override { store_.transaction(update); }
 
  private:
   IniStore& store_;

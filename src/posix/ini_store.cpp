@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+
+#include "posix/clock.h"
 
 namespace vz {
 
@@ -166,6 +169,46 @@ int write_named(const std::string& name, std::string_view text, int mode) {
   return -1;
 }
 
+// Waits for the lock on fd for a few seconds at most: a holder only reads and
+// writes the file, but one stopped in the middle (a terminal's Ctrl+Z) must not
+// stop this program too.
+bool wait_for_lock(int fd) {
+  constexpr double kPatienceMs = 3000, kRetryMs = 2;
+  const double give_up = monotonic_now_ms() + kPatienceMs;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    if (monotonic_now_ms() >= give_up) return false;
+    sleep_until_ms(monotonic_now_ms() + kRetryMs);
+  }
+}
+
+// Locks the store's file itself, so that nothing but the file lives beside it. A
+// writer replaces the file by a rename: a lock won on a file that was replaced
+// meanwhile is taken again on the new one. -1 where no lock can be had; writes then
+// go ahead without one, as atomic as ever.
+int lock_store(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  for (int tries = 0; tries < 100; ++tries) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (!wait_for_lock(fd)) {
+      ::close(fd);
+      return -1;
+    }
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+        held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+      return fd;
+    }
+    ::close(fd);
+  }
+  return -1;
+}
+
 }  // namespace
 
 // --- IniText -------------------------------------------------------------------------------
@@ -314,7 +357,23 @@ std::string IniStore::get(const std::string& section, const std::string& key) {
   return text_.get(section, key).value_or("");
 }
 
+IniStore::Hold::Hold(IniStore& store) : store_(store) {
+  if (store_.holds_++ == 0) store_.lock_fd_ = lock_store(store_.path_);
+}
+
+IniStore::Hold::~Hold() {
+  if (--store_.holds_ > 0 || store_.lock_fd_ < 0) return;
+  ::close(store_.lock_fd_);  // lets go of the lock
+  store_.lock_fd_ = -1;
+}
+
+void IniStore::transaction(const std::function<void()>& update) {
+  const Hold hold(*this);
+  update();
+}
+
 bool IniStore::save_all(std::span<const SettingWrite> writes) {
+  const Hold hold(*this);
   reload_if_changed();
   for (const SettingWrite& w : writes) text_.set(w.section, w.key, w.value);
   // The file just written needs no reading; after a failure, the file as it is does.

@@ -67,7 +67,10 @@ class IniStore : public SettingsStore {
   static std::string default_path();
 
   std::string get(const std::string& section, const std::string& key) override;
+  // Each save reads the file again and changes only its own keys, under the hold
+  // that transaction() takes, so no other program's write comes in between.
   bool save_all(std::span<const SettingWrite> writes) override;
+  void transaction(const std::function<void()>& update) override;
 
   const std::string& path() const { return path_; }
 
@@ -84,7 +87,22 @@ class IniStore : public SettingsStore {
   // The file's identity after the write, or nothing when it failed.
   std::optional<FileId> write_file(std::string_view text);
 
+  // Holds the file against other programs' writes while it lives; nested holds
+  // share the first one's lock.
+  class Hold {
+   public:
+    explicit Hold(IniStore& store);
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    IniStore& store_;
+  };
+
   std::string path_;
+  int lock_fd_ = -1;  // the locked file while held; -1 when no lock could be had
+  int holds_ = 0;
   IniText text_;
   std::optional<FileId> loaded_;  // the file that text_ holds; nothing: read it again
 };

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -89,18 +90,59 @@ int current_rank(const ScoreTable& t) {
   return 0;
 }
 
+// Both tables as stored, checked as at start-up (memory only); true when some rank
+// has a stamp in neither table: the records are missing.
+bool read_tables(Machine& m) {
+  RecordsState& r = m.records;
+  SettingsStore& store = m.host.settings();
+  bool missing = false;
+  for (int n = 1; n <= 5; ++n) {
+    r.ext_a.score[n] = read_int(store, keys::ext_score_a, n);
+    r.ext_b.score[n] = read_int(store, keys::ext_score_b, n);
+    r.ext_a.name[n] = read_name(store, keys::ext_name_a, n);
+    r.ext_b.name[n] = read_name(store, keys::ext_name_b, n);
+    r.ext_a.stamp[n] = read_text(store, keys::ext_stamp_a, n);
+    r.ext_b.stamp[n] = read_text(store, keys::ext_stamp_b, n);
+    if (r.ext_a.stamp[n].empty() && r.ext_b.stamp[n].empty()) missing = true;
+    for (ScoreTable* t : {&r.ext_a, &r.ext_b}) {
+      if (t->stamp[n].empty() || t->score[n] == 0) t->stamp[n] = kZeroStamp;
+    }
+  }
+  check_stamps(m);
+  return missing;
+}
+
+// Places the score into the tables as stored: another copy of the program on the
+// same settings may have recorded since this one started, and its entries stay.
+// Returns the new rank, 0 when the score did not reach the table.
+int place_into_stored(Machine& m, int game, int score) {
+  if (read_tables(m)) {
+    clear_table(m.records.ext_a);
+    clear_table(m.records.ext_b);
+  }
+  ScoreTable& t = table_of(m, game);
+  place_score(t, score);
+  return current_rank(t);
+}
+
 // The recording of `game`'s result into its table, with the name and the screen.
 void insert_into(Machine& m, int game) {
-  ScoreTable& t = table_of(m, game);
   const int score = m.engine.score;
-  place_score(t, score);
+  int rank = place_into_stored(m, game, score);
   m.host.do_events();
-  const int rank = current_rank(t);
   if (rank != 0) {
     ask_name(m);
-    t.name[rank] = m.records.entered_name;
-    calc_stamps(m);
-    write_tables(m);
+    // Placed again as the tables stand now, which the other copy may have changed
+    // while the name was asked; as if the two had recorded one after the other.
+    SettingsStore& store = m.host.settings();
+    store.transaction([&] {
+      rank = place_into_stored(m, game, score);
+      if (rank == 0) return;
+      table_of(m, game).name[rank] = m.records.entered_name;
+      calc_stamps(m);
+      write_tables(m);
+    });
+    if (m.records.ext_hiscores == 1) raise_hiscores(m);
   }
   if (m.records.ext_hiscores != 1 || m.clock.acl_state != 0) return;
   fill_scoretable(m, game);
@@ -119,20 +161,7 @@ void insert_into(Machine& m, int game) {
 void load_hiscores(Machine& m) {
   RecordsState& r = m.records;
   SettingsStore& store = m.host.settings();
-  r.tables_missing = 0;
-  for (int n = 1; n <= 5; ++n) {
-    r.ext_a.score[n] = read_int(store, keys::ext_score_a, n);
-    r.ext_b.score[n] = read_int(store, keys::ext_score_b, n);
-    r.ext_a.name[n] = read_name(store, keys::ext_name_a, n);
-    r.ext_b.name[n] = read_name(store, keys::ext_name_b, n);
-    r.ext_a.stamp[n] = read_text(store, keys::ext_stamp_a, n);
-    r.ext_b.stamp[n] = read_text(store, keys::ext_stamp_b, n);
-    if (r.ext_a.stamp[n].empty() && r.ext_b.stamp[n].empty()) r.tables_missing = 1;
-    for (ScoreTable* t : {&r.ext_a, &r.ext_b}) {
-      if (t->stamp[n].empty() || t->score[n] == 0) t->stamp[n] = kZeroStamp;
-    }
-  }
-  check_stamps(m);
+  r.tables_missing = read_tables(m) ? 1 : 0;
   r.hiscore_a = read_int(store, keys::hiscore_a);
   r.hiscore_b = read_int(store, keys::hiscore_b);
   if (r.ext_hiscores == 1) raise_hiscores(m);
@@ -172,11 +201,17 @@ void save_hiscore(Machine& m) {
   const int game = r.recording_game;
   if (r.restored_game != 1 && game != 0) {
     if (m.engine.score_rolled == 1) m.engine.score = 999;
-    int& best = hiscore_of(m, game);
-    if (m.engine.score > best) {
-      best = m.engine.score;
-      save_key(m, game == 1 ? keys::hiscore_a : keys::hiscore_b, std::to_string(best));
-    }
+    const KeyDef& key = game == 1 ? keys::hiscore_a : keys::hiscore_b;
+    SettingsStore& store = m.host.settings();
+    store.transaction([&] {
+      // Another copy of the program may have stored a better one since.
+      int& best = hiscore_of(m, game);
+      best = std::max(best, read_int(store, key));
+      if (m.engine.score > best) {
+        best = m.engine.score;
+        save_key(m, key, std::to_string(best));
+      }
+    });
     m.host.do_events();
     insert_into(m, game);
   }

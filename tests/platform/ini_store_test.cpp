@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "shell/settings.h"
 #include "tests/support/temp_dir.h"
@@ -196,6 +198,43 @@ TEST_F(IniStoreTest, ChangesMadeByAnotherWriterAreSeen) {
   EXPECT_EQ(a.get("Alarm", "Minuto"), "30");
   ASSERT_TRUE(a.save("Alarm", "Active", "1"));  // keeps b's key
   EXPECT_EQ(IniStore(path()).get("Alarm", "Minuto"), "30");
+}
+
+// Programs writing one file at once: each write keeps the keys the others wrote,
+// and what a transaction reads is not changed by another write before its own.
+TEST_F(IniStoreTest, ProgramsOnOneFileLoseNoWrite) {
+  constexpr int kWriters = 3, kRounds = 40;
+  std::vector<pid_t> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      IniStore store(path());
+      bool saved = true;
+      for (int i = 1; i <= kRounds; ++i) {
+        saved &= store.save("Own", "Writer" + std::to_string(w), std::to_string(i));
+        store.transaction([&] {
+          const int count = std::atoi(store.get("Shared", "Count").c_str());
+          saved &= store.save("Shared", "Count", std::to_string(count + 1));
+        });
+      }
+      ::_exit(saved ? 0 : 1);
+    }
+    ASSERT_GT(pid, 0);
+    writers.push_back(pid);
+  }
+  for (const pid_t pid : writers) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+  }
+  IniStore fresh(path());
+  for (int w = 0; w < kWriters; ++w) {
+    EXPECT_EQ(fresh.get("Own", "Writer" + std::to_string(w)), std::to_string(kRounds));
+  }
+  EXPECT_EQ(fresh.get("Shared", "Count"), std::to_string(kWriters * kRounds));
+  for (const auto& entry : fs::directory_iterator(fs::path(path()).parent_path())) {
+    EXPECT_EQ(entry.path().filename(), "Velmora-Zolt Simulator.ini") << "left a file behind";
+  }
 }
 
 TEST_F(IniStoreTest, DamagedFileKeepsWhatCanBeRead) {
