@@ -292,9 +292,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 int MainWindow::key_code(const QKeyEvent* e) const {
-  // X keycodes tell the main row's digits by their place.
-  static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
-  return windows_key_code(e->key(), e->modifiers(), x11 ? e->nativeScanCode() : 0);
+  return key_code_of(*e);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* e) {

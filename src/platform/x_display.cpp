@@ -68,6 +68,23 @@ DisplayCheck check_display(int argc, char** argv) {
   return check;
 }
 
+CoreKeymap core_keymap() {
+  CoreKeymap map;
+  xcb_connection_t* c = qt_connection();
+  if (!c) return map;
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  map.first = setup->min_keycode;
+  const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+  xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
+      c, xcb_get_keyboard_mapping(c, setup->min_keycode, count), nullptr);
+  if (!reply) return map;
+  const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+  map.per_key = reply->keysyms_per_keycode;
+  map.syms.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(reply));
+  std::free(reply);
+  return map;
+}
+
 GrayColormap::GrayColormap(std::uint32_t visual) {
   xcb_connection_t* c = qt_connection();
   if (!c) return;

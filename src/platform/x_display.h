@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/keymap.h"
+
 namespace vz {
 
 struct DisplayCheck {
@@ -20,6 +22,10 @@ struct DisplayCheck {
 
 // Looks at the display the command line or $DISPLAY names, when Qt will use X.
 DisplayCheck check_display(int argc, char** argv);
+
+// The keyboard map of the X server Qt uses; empty elsewhere. Read afresh at each
+// call: a layout switched meanwhile counts.
+CoreKeymap core_keymap();
 
 // At 8 bits per pixel Qt draws only through a GrayScale visual, whose colours are
 // left black: this gives every window a grey ramp as it shows. Lives as long as

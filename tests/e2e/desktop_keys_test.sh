@@ -2,8 +2,8 @@
 # Keys on a real desktop: a held key gives one press and its release comes when it
 # is let go, at the X server's default auto-repeat rate and at a fast one; the
 # main-row 1, 2 and 3 act by their place on US, French and German layouts, with or
-# without Shift; Q and P go by the letter on the key; typed codes by the
-# character typed.
+# without Shift; Q and P go by the letter on the key, and on Russian and Greek
+# layouts by the Latin letter on it; typed codes by the character typed.
 source "$(dirname "$0")/lib.sh"
 build=$1
 e2e_start_x
@@ -141,6 +141,24 @@ for row in "us 1 exclam" "fr ampersand 1" "de 1 exclam"; do
   echo "ok: $layout"
 done
 
+# Layouts without Latin letters (Russian, Greek): Q and P are the keys with Q and P
+# in the layout's Latin group, or at the places of a US keyboard where it has none.
+# Keys go by keycode (for a letter the layout lacks, xdotool would borrow a spare
+# key): 24 and 33 are Q and P on a US keyboard, 38 its A; on a French one 38 is Q.
+for row in "ru 24 33 38" "gr 24 33 38" "ru,fr 38 33 24" "gr,us 24 33 38"; do
+  read -r layout q p other <<<"$row"
+  setxkbmap -layout "$layout"
+  e2e_start "$build"
+  xdotool key 10
+  [ "$(game_mark 1)" -gt 15 ] || e2e_fail "$layout: the main-row 1 did not start Game A"
+  at=$(stretcher_at)
+  xdotool key "$other"
+  [ "$(stretcher_at)" = "$at" ] || e2e_fail "$layout: the key $other moved the bearers"
+  [ "$(step "$p" 0.1)" = 2 ] || e2e_fail "$layout: the key $p (P) did not move the bearers"
+  [ "$(step "$q" 0.1)" = 1 ] || e2e_fail "$layout: the key $q (Q) did not move the bearers"
+  echo "ok: $layout"
+done
+
 # The hidden window's code goes by the characters typed, on a French layout too.
 setxkbmap fr
 e2e_start "$build"
@@ -152,4 +170,4 @@ sleep 1
 windows=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" | wc -l)
 [ "$windows" -ge 2 ] || e2e_fail "fr: the typed code did not open the picture window"
 setxkbmap us
-echo "PASS ($desktop): held keys give one press at two repeat rates; digits by place and letters by the key's letter on us, fr and de"
+echo "PASS ($desktop): held keys give one press at two repeat rates; digits by place and letters by the key's letter on us, fr and de, and on ru and gr"
