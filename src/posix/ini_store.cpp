@@ -1,6 +1,7 @@
 #include "posix/ini_store.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "posix/clock.h"
 
@@ -209,6 +211,21 @@ int lock_store(const std::string& path) {
   return -1;
 }
 
+// $HOME, or with none (a service, `env -i`) the user database's home, as GLib
+// finds it: never the current directory, which differs from start to start.
+std::string home_dir() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return home;
+  std::vector<char> buf(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found &&
+      found->pw_dir && *found->pw_dir) {
+    return found->pw_dir;
+  }
+  return ".";
+}
+
 }  // namespace
 
 // --- IniText -------------------------------------------------------------------------------
@@ -309,8 +326,7 @@ std::string IniStore::default_path() {
   if (xdg && xdg[0] == '/') {
     base = xdg;
   } else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home ? home : ".") + "/.config";
+    base = home_dir() + "/.config";
   }
   return base + "/Lumatik/Velmora-Zolt Simulator.ini";
 }

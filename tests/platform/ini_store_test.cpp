@@ -1,12 +1,14 @@
 #include "posix/ini_store.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -346,6 +348,58 @@ TEST(IniStorePath, FollowsXdgConfigHome) {
     ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
   } else {
     ::unsetenv("XDG_CONFIG_HOME");
+  }
+}
+
+// An environment variable set or unset for a test's time.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    if (old) old_ = old;
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~EnvVar() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  EnvVar(const EnvVar&) = delete;
+  EnvVar& operator=(const EnvVar&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// With no home in the environment (a service, `env -i`), the settings are still the
+// user's: in the home directory the user database gives, wherever the program starts.
+TEST(IniStorePath, WithoutHomeInTheEnvironmentTheUsersHome) {
+  const passwd* user = ::getpwuid(::getuid());
+  ASSERT_NE(user, nullptr);
+  const std::string own = std::string(user->pw_dir) + "/.config/Lumatik/Velmora-Zolt Simulator.ini";
+  const struct {
+    const char* home;
+    const char* xdg;
+    std::string path;
+  } cases[] = {
+      {nullptr, nullptr, own},
+      {"", nullptr, own},
+      {nullptr, "relative/ignored", own},
+      {nullptr, "/some/where", "/some/where/Lumatik/Velmora-Zolt Simulator.ini"},
+      {"/home/u", nullptr, "/home/u/.config/Lumatik/Velmora-Zolt Simulator.ini"},
+  };
+  for (const auto& c : cases) {
+    const EnvVar home("HOME", c.home), xdg("XDG_CONFIG_HOME", c.xdg);
+    EXPECT_EQ(IniStore::default_path(), c.path)
+        << "HOME " << (c.home ? c.home : "unset") << ", XDG_CONFIG_HOME "
+        << (c.xdg ? c.xdg : "unset");
   }
 }
 
