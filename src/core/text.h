@@ -21,5 +21,9 @@ std::string to_utf8(std::u32string_view text);
 std::size_t char_count(std::string_view utf8);
 std::string first_chars(std::string_view utf8, std::size_t n);
 std::string to_upper(std::string_view utf8);
+// The text without the characters that show nothing but act on the text around
+// them: control characters (tab, line feed, escape...), line and paragraph
+// separators, and the invisible format characters (zero-width, direction marks).
+std::string printable_only(std::string_view utf8);
 
 }  // namespace vz

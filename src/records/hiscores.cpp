@@ -230,8 +230,10 @@ void ask_name(Machine& m) {
   }
   const JoystickPause pause(m);
   for (;;) {
-    const std::string answer = m.host.input_box("Please, type your name (three characters max.)",
-                                                "New high score!", kUnknownName);
+    // A pasted control character would be stored, then drawn as a box or break the
+    // table's line.
+    const std::string answer = printable_only(m.host.input_box(
+        "Please, type your name (three characters max.)", "New high score!", kUnknownName));
     if (answer.empty()) {
       r.entered_name = kUnknownName;
       return;

@@ -261,6 +261,14 @@ TEST_F(HiscoreTest, NameDialogScript) {
       {{"???x", ""}, {}, "???"},  // cut to the preset, so asked again
       {{""}, {}, "???"},
       {{"ab", "cd"}, {MsgResult::no, MsgResult::yes}, "CD"},
+      // Pasted control characters are dropped before the cut: a name is what shows.
+      {{"\x01\x07x\x1by"}, {MsgResult::yes}, "XY"},
+      {{"\ta\nb\rc\x7f"}, {MsgResult::yes}, "ABC"},
+      {{"a\xc2\x85\xe2\x80\xa8\xe2\x80\xae"
+        "bcd"},
+       {MsgResult::yes},
+       "ABC"},                        // NEL, line separator, right-to-left override
+      {{"\x01\x02\x03"}, {}, "???"},  // nothing left: as an empty answer
   };
   for (const auto& c : cases) {
     host.input_prompts.clear();

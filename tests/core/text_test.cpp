@@ -35,6 +35,20 @@ TEST(Utf8, CountsCutsAndUpperCasesCharactersNotBytes) {
   EXPECT_EQ(to_upper("abc?1"), "ABC?1");
 }
 
+TEST(Utf8, PrintableOnlyDropsWhatShowsNothing) {
+  const struct {
+    const char* text;
+    const char* kept;
+  } cases[] = {
+      {"abc", "abc"},
+      {"Zo\xc3\xab \xe2\x82\xac", "Zo\xc3\xab \xe2\x82\xac"},  // ë, a blank, €
+      {"\x01\x07\x1b\t\n\r\x7f", ""},
+      {"a\xc2\x85\xc2\xa0z", "a\xc2\xa0z"},  // NEL goes, the no-break space stays
+      {"\xe2\x80\x8b\xe2\x80\xa8\xe2\x80\xa9\xe2\x80\xae\xe2\x81\xa6\xef\xbb\xbf", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(printable_only(c.text), c.kept) << c.text;
+}
+
 TEST(Utf8, InvalidBytesReadAsThemselves) {
   const std::u32string cps = to_code_points(
       "a\xff"
