@@ -85,24 +85,54 @@ CoreKeymap core_keymap() {
   return map;
 }
 
+namespace {
+
+// Qt draws grey level g as pixel g: each pixel given gets its level.
+void store_ramp(xcb_connection_t* c, xcb_colormap_t map, const std::vector<std::uint32_t>& pixels) {
+  std::vector<xcb_coloritem_t> ramp;
+  for (const std::uint32_t p : pixels) {
+    const auto level = static_cast<std::uint16_t>(p * 257);
+    ramp.push_back({p, level, level, level,
+                    XCB_COLOR_FLAG_RED | XCB_COLOR_FLAG_GREEN | XCB_COLOR_FLAG_BLUE, 0});
+  }
+  xcb_store_colors(c, map, static_cast<std::uint32_t>(ramp.size()), ramp.data());
+}
+
+// Every cell of a colour map that is still free, taken for this program (the largest
+// blocks first: a request fails whole when the map has fewer cells left).
+std::vector<std::uint32_t> take_free_cells(xcb_connection_t* c, xcb_colormap_t map) {
+  std::vector<std::uint32_t> pixels;
+  for (std::uint16_t n = 256; n >= 1; n /= 2) {
+    for (;;) {
+      xcb_alloc_color_cells_reply_t* r =
+          xcb_alloc_color_cells_reply(c, xcb_alloc_color_cells(c, 0, map, n, 0), nullptr);
+      if (!r) break;
+      const std::uint32_t* got = xcb_alloc_color_cells_pixels(r);
+      pixels.insert(pixels.end(), got, got + xcb_alloc_color_cells_pixels_length(r));
+      std::free(r);
+    }
+  }
+  return pixels;
+}
+
+}  // namespace
+
 GrayColormap::GrayColormap(std::uint32_t visual) {
   xcb_connection_t* c = qt_connection();
   if (!c) return;
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
   colormap_ = xcb_generate_id(c);
   xcb_create_colormap(c, XCB_COLORMAP_ALLOC_ALL, colormap_, screen->root, visual);
-  // Qt draws grey level g as pixel g.
-  xcb_coloritem_t ramp[256];
-  for (int g = 0; g < 256; ++g) {
-    const auto level = static_cast<std::uint16_t>(g * 257);
-    ramp[g] = {static_cast<std::uint32_t>(g),
-               level,
-               level,
-               level,
-               XCB_COLOR_FLAG_RED | XCB_COLOR_FLAG_GREEN | XCB_COLOR_FLAG_BLUE,
-               0};
-  }
-  xcb_store_colors(c, colormap_, 256, ramp);
+  std::vector<std::uint32_t> all(256);
+  for (std::uint32_t g = 0; g < 256; ++g) all[g] = g;
+  store_ramp(c, colormap_, all);
+  // The screen shows a window's own colour map only while it is installed: a window
+  // manager installs the default map once the window loses the focus, and a
+  // screenshot or a remote desktop reads the screen through the root window's,
+  // the default one. Its free cells get the same grey levels, so the windows read
+  // right either way, but for the cells others took first (the server's black,
+  // white and colour cube, the window manager's colours), all at the dark end.
+  store_ramp(c, screen->default_colormap, take_free_cells(c, screen->default_colormap));
   xcb_install_colormap(c, colormap_);
   xcb_flush(c);
   QCoreApplication::instance()->installEventFilter(this);

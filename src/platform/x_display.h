@@ -28,8 +28,9 @@ DisplayCheck check_display(int argc, char** argv);
 CoreKeymap core_keymap();
 
 // At 8 bits per pixel Qt draws only through a GrayScale visual, whose colours are
-// left black: this gives every window a grey ramp as it shows. Lives as long as
-// the application.
+// left black: this gives every window a grey ramp as it shows, and the screen's
+// default colour map the same ramp in the cells still free. Lives as long as the
+// application (the cells taken go back to the server when the program ends).
 class GrayColormap : public QObject {
  public:
   explicit GrayColormap(std::uint32_t visual);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-ups that cannot go on end with a non-zero exit status: without a display
 # (one clear line, no abort), with a data file missing, and at 8 bits per pixel,
-# where the message box is drawn (not all black) in the middle of the screen; with
+# where the message box is readable (light, with dark text and its icon) in the
+# middle of the screen, as the screen's default colour map shows it; with
 # /CHEAT_SCREEN the window follows it, drawn too.
 source "$(dirname "$0")/lib.sh"
 build=$1
@@ -33,22 +34,34 @@ for display in "" ":4711"; do
   echo "no display '$display': status $status, $(cat "$E2E_TMP/err")"
 done
 
+# e2e_as_shown FILE: the window $E2E_WID as the screen shows it through the default
+# colour map, as a screenshot or a remote desktop reads it, and as a window manager
+# shows it once it installs that map (openbox does when the window loses the focus).
+e2e_as_shown() {
+  local x y w h
+  read -r x y w h < <(e2e_geometry)
+  import -window root "$E2E_TMP/screen.png" || e2e_fail "screenshot failed"
+  convert "$E2E_TMP/screen.png" -crop "${w}x$h+$x+$y" +repage "$1"
+}
+
 # At 8 bits per pixel the display check fails: its message, then the end.
 e2e_start_x 1024x768x8
 e2e_start_app "$build"
 e2e_check_centred "8-bit depth"
-# The window shows through its own colour map: take it from the window.
 sleep 0.5
-import -window "$E2E_WID" "$E2E_TMP/depth8.png" || e2e_fail "screenshot failed"
+e2e_as_shown "$E2E_TMP/depth8.png"
 colours=$(convert "$E2E_TMP/depth8.png" -format '%k' info:)
 light=$(convert "$E2E_TMP/depth8.png" -colorspace Gray -threshold 50% -format '%[fx:mean]' info:)
 dark=$(convert "$E2E_TMP/depth8.png" -colorspace Gray -threshold 30% -negate -format '%[fx:mean]' info:)
-awk "BEGIN{exit !($colours > 8 && $light > 0.5 && $dark > 0.005)}" ||
-  e2e_fail "the 8-bit box is not drawn: $colours colours, light $light, dark $dark"
+# The error icon at the box's left stands out from the light background.
+icon=$(convert "$E2E_TMP/depth8.png" -crop 40x40+5+5 +repage -colorspace Gray -threshold 75% \
+  -negate -format '%[fx:mean]' info:)
+awk "BEGIN{exit !($colours > 8 && $light > 0.5 && $dark > 0.003 && $icon > 0.2)}" ||
+  e2e_fail "the 8-bit box is not readable: $colours colours, light $light, dark $dark, icon $icon"
 e2e_key_to "$E2E_WID" Return
 e2e_wait_exit "8-bit depth"
 [ "$status" -ne 0 ] || e2e_fail "8-bit depth: exit status 0"
-echo "8-bit depth: box centred and drawn ($colours colours), status $status"
+echo "8-bit depth: box centred and readable ($colours colours, light $light, dark $dark, icon $icon), status $status"
 # With the switch that lets the checks pass, the window follows, drawn as well.
 e2e_start_app "$build" /CHEAT_SCREEN
 sleep 0.5  # a box just mapped may miss a key
@@ -60,7 +73,7 @@ for _ in $(seq 100); do
 done
 [ "$(e2e_geometry | cut -d' ' -f3-)" = "464 337" ] || e2e_fail "8-bit depth: no window after the box"
 sleep 0.5
-import -window "$E2E_WID" "$E2E_TMP/window8.png" || e2e_fail "screenshot failed"
+e2e_as_shown "$E2E_TMP/window8.png"
 light=$(convert "$E2E_TMP/window8.png" -colorspace Gray -threshold 50% -format '%[fx:mean]' info:)
 awk "BEGIN{exit !($light > 0.3)}" || e2e_fail "8-bit depth: the window is dark ($light)"
 echo "8-bit depth with /CHEAT_SCREEN: the window shows, drawn ($light light)"
