@@ -7,9 +7,12 @@ set -euo pipefail
 build=$(cd "${1:?usage: tools/screenshot.sh BUILD_DIR OUTPUT.png}" && pwd)
 out=${2:?usage: tools/screenshot.sh BUILD_DIR OUTPUT.png}
 
-tmp=$(mktemp -d /tmp/vz-shot.XXXXXX)
+tmp=$(mktemp -d -t vz-shot.XXXXXX)
 xvfb_pid= app_pid=
 cleanup() {
+  # A process ended by the signal reports failure, which under set -e would end the
+  # cleanup half way, leaving the X server and the folder behind.
+  set +e
   [ -n "$app_pid" ] && kill -TERM "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$tmp"
@@ -40,7 +43,8 @@ for _ in $(seq 600); do
     if [ "$(xwininfo -id "$w" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')" = 928x674 ]; then
       wid=$w
     else
-      xdotool key --window "$w" Return
+      # The box may have gone since it was listed.
+      xdotool key --window "$w" Return 2>/dev/null || true
     fi
   done
   [ -n "$wid" ] && break
