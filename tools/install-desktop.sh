@@ -38,6 +38,8 @@ if [ "${1:-}" = "--uninstall" ]; then
   exit 0
 fi
 build=${1:?usage: tools/install-desktop.sh BUILD_DIR | --uninstall}
+# A menu entry cannot name a program whose path holds a line break.
+case $dest in *$'\n'*) echo "Cannot install into a path with a line break: $dest" >&2; exit 1 ;; esac
 
 # Directories made by an earlier installation stay listed as made by it.
 declare -A made=()
@@ -73,6 +75,12 @@ put 644 "$build/icons/hicolor/scalable/apps/velmora-zolt.svg" \
   "$icons/scalable/apps/velmora-zolt.svg"
 put 644 "$build/org.example.velmora_zolt.metainfo.xml" "$metainfo"
 
+# The program's path as Exec='s one quoted argument, escaped as the desktop-entry
+# rules say: inside the quotes \, ", ` and $ take a backslash, itself doubled like
+# every backslash of a string value, and a literal % is doubled (%u and the like
+# are field codes, even inside quotes).
+exec_arg=$(printf '%s' "$dest/LK-Zolt" | sed -e 's/\\/\\\\\\\\/g' -e 's/["`$]/\\\\&/g' -e 's/%/%%/g')
+
 make_dir "$(dirname "$entry")"
 cat >"$entry.tmp" <<DESKTOP
 [Desktop Entry]
@@ -80,7 +88,7 @@ Type=Application
 Name=Velmora-Zolt Simulator
 GenericName=LCD handheld game and clock
 Comment=Bounce the jumpers from the burning building into the ambulance
-Exec="$dest/LK-Zolt"
+Exec="$exec_arg"
 Icon=velmora-zolt
 Terminal=false
 Categories=Game;ArcadeGame;
