@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include "core/machine.h"
 #include "dialogs/bar.h"
@@ -28,9 +29,12 @@ namespace vz {
 
 namespace {
 
-// A title bar alone: no window menu, no minimise, maximise or close box. The
-// bar's own buttons minimise and exit.
-constexpr Qt::WindowFlags kCaptioned = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+// A title bar and the close function: no window menu, no minimise or maximise
+// box (the bar's own buttons do that). A desktop that draws a close box for any
+// window it may close shows one; without the close function KWin offers no way
+// to close the window at all, and mutter ignores Alt+F4.
+constexpr Qt::WindowFlags kCaptioned =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 constexpr Qt::WindowFlags kBorderless = Qt::Window | Qt::FramelessWindowHint;
 
 QLabel* label(QWidget* parent, const QString& text, int x, int y, double points,
@@ -70,6 +74,9 @@ MainWindow::MainWindow(Machine& m, QtHost& host, ArtLibrary& art)
   setWindowTitle(QString::fromUtf8(kTitle));
   setFixedSize(Chrome::kClientWidth, Chrome::kClientHeight);
   setFocusPolicy(Qt::StrongFocus);
+  // Where the compositor takes a window's mask for its input alone (Wayland), the
+  // shaped view's outline shows through the window's transparency.
+  if (!places_own_windows()) setAttribute(Qt::WA_TranslucentBackground);
   setWindowIcon(QIcon(art_.element("ui", "app_icon", 2)));
 
   label3_ = label(this, "Press [Esc] or click over the Lumatik logo to show the menu.", 12, 4, 8.25,
@@ -170,18 +177,24 @@ void MainWindow::apply_view() {
   const Chrome& c = m_.display.chrome;
   const View want = c.black_background ? View::black : c.shaped ? View::shaped : View::captioned;
   if (want == view_) return;
-  // The outer corner stays where it was; the black view comes and goes around it.
-  if (view_ != View::black) {
-    const Placement now = placement();
-    // Right after a change of view the window manager may not have framed the
-    // window yet: where it was put counts until it moves.
-    if (!placed_at_ || now.client != *placed_at_) outer_corner_ = now.outer;
-    if (view_ == View::captioned && now.client != now.outer) frame_offset_ = now.client - now.outer;
+  if (places_own_windows()) {
+    // The outer corner stays where it was; the black view comes and goes around it.
+    if (view_ != View::black) {
+      const Placement now = placement();
+      // Right after a change of view the window manager may not have framed the
+      // window yet: where it was put counts until it moves.
+      if (!placed_at_ || now.client != *placed_at_) outer_corner_ = now.outer;
+      if (view_ == View::captioned && now.client != now.outer) {
+        frame_offset_ = now.client - now.outer;
+      }
+    }
+    hide();
+    // Shown again before the window manager has let it go, it would come back
+    // where the window manager last had it.
+    wait_until_withdrawn(this);
   }
-  hide();
-  // Shown again before the window manager has let it go, it would come back
-  // where the window manager last had it.
-  wait_until_withdrawn(this);
+  // Elsewhere the compositor places a window each time it is shown: the window
+  // stays up and changes in place.
   view_ = want;
   clearMask();
   marco_->setFrameStyle(c.marco_border ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
@@ -191,17 +204,17 @@ void MainWindow::apply_view() {
                                      ? QColor(Qt::black)
                                      : QApplication::palette().color(QPalette::Window));
   setPalette(pal);
-  setAutoFillBackground(want == View::black);
+  setAutoFillBackground(want != View::shaped);
   unsetCursor();
   switch (want) {
     case View::captioned:
-      setWindowFlags(kCaptioned);
+      set_flags(kCaptioned);
       setFixedSize(Chrome::kClientWidth, Chrome::kClientHeight);
       marco_->move(c.marco.x, c.marco.y);
       show_normal_at(outer_corner_ + frame_offset_);
       break;
     case View::shaped: {
-      setWindowFlags(kBorderless);
+      set_flags(kBorderless);
       setFixedSize(Scene::kWidth, Scene::kHeight);
       // The device picture at the window's corner, cut to its bevelled outline.
       marco_->move(-border, -border);
@@ -215,16 +228,17 @@ void MainWindow::apply_view() {
       break;
     }
     case View::black: {
-      setWindowFlags(kBorderless);
+      set_flags(kBorderless);
       if (!cross_) cross_.emplace(art_.element("ui", "cursor_cross", 1), 16, 16);
       setCursor(*cross_);
-      const QRect screen_area = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
       setMinimumSize(0, 0);
       setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
       marco_->move(c.marco.x, c.marco.y);
-      // Without a window manager a maximised window keeps its size: cover the screen.
-      setGeometry(screen_area);
-      showMaximized();
+      // Without a window manager the window covers the screen by itself.
+      if (places_own_windows())
+        setGeometry(screen() ? screen()->geometry() : QRect(0, 0, 1024, 768));
+      // Full screen, not maximised: a tiling desktop tiles a maximised window.
+      showFullScreen();
       break;
     }
   }
@@ -234,12 +248,23 @@ void MainWindow::apply_view() {
   setFocus();
 }
 
+void MainWindow::set_flags(Qt::WindowFlags flags) {
+  if (!isVisible()) return setWindowFlags(flags);
+  // Qt's own way would take the window down and show it again.
+  overrideWindowFlags(flags);
+  windowHandle()->setFlags(flags);
+}
+
 void MainWindow::show_normal_at(QPoint p) {
   setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-  // The client area's place: the window manager keeps it (static gravity) and
-  // puts its frame around it.
-  setGeometry(QRect(p, size()));
-  placed_at_ = p;
+  if (places_own_windows()) {
+    // Once minimised by the bar's button, the window would come back minimised.
+    forget_minimised(this);
+    // The client area's place: the window manager keeps it (static gravity) and
+    // puts its frame around it.
+    setGeometry(QRect(p, size()));
+    placed_at_ = p;
+  }
   show();
 }
 
@@ -292,9 +317,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 int MainWindow::key_code(const QKeyEvent* e) const {
-  // X keycodes tell the main row's digits by their place.
-  static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
-  return windows_key_code(e->key(), e->modifiers(), x11 ? e->nativeScanCode() : 0);
+  // X and Wayland keycodes tell the main row's digits by their place.
+  static const bool keycodes = QGuiApplication::platformName() == QLatin1String("xcb") ||
+                               QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  return windows_key_code(e->key(), e->modifiers(), keycodes ? e->nativeScanCode() : 0);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* e) {

@@ -41,8 +41,11 @@ class MainWindow : public QWidget {
   void build_bar();
   // Puts the window into the view the machine asks for: captioned, shaped or black.
   void apply_view();
-  // Shows the window with its client area's corner at `p`, out of any maximised state.
+  // Shows the window in its normal state, with its client area's corner at `p`
+  // where the program places its windows.
   void show_normal_at(QPoint p);
+  // The window's flags, changed in place while it shows.
+  void set_flags(Qt::WindowFlags flags);
   Placement placement() const;
   // The window manager's close: the exit question, asked from the event loop.
   void close_requested();

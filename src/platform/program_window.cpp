@@ -8,6 +8,7 @@
 
 #include "platform/art.h"
 #include "platform/qt_host.h"
+#include "platform/x11_desktop.h"
 
 namespace vz {
 
@@ -59,21 +60,19 @@ void ProgramWindow::place_from_parent(QPoint offset) {
     }
     move(outer.topLeft());
   } else {
-    centre_on_screen();
+    centre_on_screen(this);
   }
 }
 
-void ProgramWindow::centre_on_screen() {
-  centred_ = true;
-  const QScreen* s = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+void centre_on_screen(QWidget* window) {
+  const QWidget* parent = window->parentWidget();
+  const QScreen* s = parent ? parent->screen() : QGuiApplication::primaryScreen();
   if (!s) return;
-  // The frame is known only once the window is shown: centred again then.
-  move(s->availableGeometry().center() - QRect(QPoint(), frameGeometry().size()).center());
-}
-
-void ProgramWindow::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (centred_) centre_on_screen();
+  const QMargins frame = expected_frame(window);
+  QRect outer(QPoint(), window->size().grownBy(frame));
+  outer.moveCenter(s->availableGeometry().center());
+  // The client area's place: the window manager puts the frame around it.
+  window->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
 }
 
 QFont sans(double points, bool italic, bool bold) {
