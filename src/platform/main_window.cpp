@@ -177,9 +177,17 @@ void MainWindow::apply_view() {
   const Chrome& c = m_.display.chrome;
   const View want = c.black_background ? View::black : c.shaped ? View::shaped : View::captioned;
   if (want == view_) return;
-  if (places_own_windows()) {
-    // The outer corner stays where it was; the black view comes and goes around it.
-    if (view_ != View::black) {
+  // While the window is still made: after a change of flags Qt keeps an empty
+  // mask to itself and the window would keep the old one.
+  clearMask();
+  // Where the program places its windows (X11) the window is taken down and put
+  // up again, its outer corner where it was. Elsewhere (Wayland) the compositor
+  // places a window each time it shows: the black view is the same window in
+  // full screen, and only the shape, whose frame the compositor settles as the
+  // window shows, takes it down.
+  if (places_own_windows() || (view_ != View::black && want != View::black)) {
+    // The black view comes and goes around the outer corner.
+    if (places_own_windows() && view_ != View::black) {
       const Placement now = placement();
       // Right after a change of view the window manager may not have framed the
       // window yet: where it was put counts until it moves.
@@ -192,29 +200,31 @@ void MainWindow::apply_view() {
     // Shown again before the window manager has let it go, it would come back
     // where the window manager last had it.
     wait_until_withdrawn(this);
+    setWindowFlags(want == View::captioned ? kCaptioned : kBorderless);
   }
-  // Elsewhere the compositor places a window each time it is shown: the window
-  // stays up and changes in place.
   view_ = want;
-  clearMask();
   marco_->setFrameStyle(c.marco_border ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
   const int border = c.marco_border ? 2 : 0;
   QPalette pal = palette();
-  pal.setColor(QPalette::Window, want == View::black
-                                     ? QColor(Qt::black)
-                                     : QApplication::palette().color(QPalette::Window));
+  const bool see_through = want == View::shaped && testAttribute(Qt::WA_TranslucentBackground);
+  pal.setColor(QPalette::Window, want == View::black ? QColor(Qt::black)
+                                 : see_through       ? QColor(Qt::transparent)
+                                               : QApplication::palette().color(QPalette::Window));
   setPalette(pal);
   setAutoFillBackground(want != View::shaped);
   unsetCursor();
+  // Out of full screen before the size changes: Qt's widget forgets the state
+  // when it is resized, and would not ask the compositor to leave it.
+  if (want != View::black) {
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+  }
   switch (want) {
     case View::captioned:
-      set_flags(kCaptioned);
       setFixedSize(Chrome::kClientWidth, Chrome::kClientHeight);
       marco_->move(c.marco.x, c.marco.y);
-      show_normal_at(outer_corner_ + frame_offset_);
+      show_at(outer_corner_ + frame_offset_);
       break;
     case View::shaped: {
-      set_flags(kBorderless);
       setFixedSize(Scene::kWidth, Scene::kHeight);
       // The device picture at the window's corner, cut to its bevelled outline.
       marco_->move(-border, -border);
@@ -224,11 +234,10 @@ void MainWindow::apply_view() {
       const QImage front = art_.picture(m_.display.marco_pic, 1).toImage();
       const QRegion opaque(QBitmap::fromImage(front.createAlphaMask()));
       setMask(QRegion(outline).intersected(opaque));
-      show_normal_at(outer_corner_);
+      show_at(outer_corner_);
       break;
     }
     case View::black: {
-      set_flags(kBorderless);
       if (!cross_) cross_.emplace(art_.element("ui", "cursor_cross", 1), 16, 16);
       setCursor(*cross_);
       setMinimumSize(0, 0);
@@ -248,15 +257,7 @@ void MainWindow::apply_view() {
   setFocus();
 }
 
-void MainWindow::set_flags(Qt::WindowFlags flags) {
-  if (!isVisible()) return setWindowFlags(flags);
-  // Qt's own way would take the window down and show it again.
-  overrideWindowFlags(flags);
-  windowHandle()->setFlags(flags);
-}
-
-void MainWindow::show_normal_at(QPoint p) {
-  setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+void MainWindow::show_at(QPoint p) {
   if (places_own_windows()) {
     // Once minimised by the bar's button, the window would come back minimised.
     forget_minimised(this);
