@@ -129,14 +129,23 @@ bool places_own_windows() {
   return connection() != nullptr;
 }
 
-QMargins expected_frame(QWidget* window) {
+std::optional<QMargins> expected_frame(QWidget* window) {
   xcb_connection_t* c = connection();
-  if (!c) return {};
+  if (!c) return QMargins();
   const auto w = static_cast<xcb_window_t>(window->winId());
+  if (!wm_supports(c, atom(c, "_NET_FRAME_EXTENTS"))) return QMargins();
   const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-  if (!wm_supports(c, request)) return {};
+  if (!wm_supports(c, request)) return std::nullopt;
   tell_window_manager(c, w, request, {});
-  // The window manager answers by setting the property; a short wait at most.
+  return frame_of(window);
+}
+
+std::optional<QMargins> frame_of(QWidget* window) {
+  xcb_connection_t* c = connection();
+  if (!c) return std::nullopt;
+  const auto w = static_cast<xcb_window_t>(window->winId());
+  // The window manager sets the property as it frames the window, or as it
+  // answers a request: a short wait at most.
   constexpr int kLimitMs = 200;
   for (int waited = 0; waited < kLimitMs; ++waited) {
     if (const auto e = frame_extents(c, w)) {
@@ -146,7 +155,7 @@ QMargins expected_frame(QWidget* window) {
     }
     QThread::msleep(1);
   }
-  return {};
+  return std::nullopt;
 }
 
 void wait_until_withdrawn(QWidget* window) {

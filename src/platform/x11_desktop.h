@@ -37,8 +37,12 @@ bool start_window_move(QWidget* window, QPoint global_px, int button);
 // does (Wayland).
 bool places_own_windows();
 // The frame the window manager will put around `window`, asked before it is
-// shown (in window pixels); none where no window manager says.
-QMargins expected_frame(QWidget* window);
+// shown (in window pixels): none where no window manager frames windows,
+// nothing where the window manager does not tell before the window shows.
+std::optional<QMargins> expected_frame(QWidget* window);
+// The frame around a window the window manager is framing (it may take a
+// moment); nothing where none comes.
+std::optional<QMargins> frame_of(QWidget* window);
 // After a hide: waits (a short while at most) until the window manager has let
 // the window go, so that it takes the window's next place and size as new.
 void wait_until_withdrawn(QWidget* window);
