@@ -12,7 +12,7 @@
 #            view covers the whole screen; after each round trip the captioned
 #            window has its frame and its bar takes clicks
 #   scale    at scale 2 the window is twice as large and drawn at the screen's
-#            resolution
+#            resolution (sway enlarges XWayland's windows, drawn at scale 1)
 # Usage: desktops.sh BUILD_DIR DESKTOP [SCENARIO...]
 source "$(dirname "$0")/lib.sh"
 build=$1
@@ -49,7 +49,8 @@ check_centred() {
     e2e_fail "$desktop: the $1 is not centred: $above px above, $below below, $left left, $right right"
 }
 
-# wait_titled TITLE: the program's window of that title, once it shows.
+# wait_titled TITLE: the program's window of that title, once it shows (run in
+# $(...): the caller ends the test when it fails).
 wait_titled() {
   local w=
   for _ in $(seq 60); do
@@ -65,7 +66,9 @@ centred() {
   e2e_start "$build"
   check_centred "main window"
   e2e_click 250 308 # Help
-  with_window "$(wait_titled "Velmora-Zolt Simulator (Help)")" check_centred "help window"
+  local help
+  help=$(wait_titled "Velmora-Zolt Simulator (Help)") || exit 1
+  with_window "$help" check_centred "help window"
   e2e_stop_app
 }
 
@@ -107,7 +110,7 @@ close_by() {
     taskbar) wmctrl -i -c "$E2E_WID" ;;
     kill) swaymsg -q "[con_id=$E2E_WID] kill" ;;
   esac
-  question=$(wait_titled exit)
+  question=$(wait_titled exit) || exit 1
 }
 
 # answer KEY: the key to the exit question.
@@ -209,7 +212,9 @@ views() {
   read -r x y w h < <(e2e_geometry)
   [ "$x,$y $w x $h" = "0,0 $sw x $sh" ] || e2e_fail "$desktop: the black view is at $x,$y, $w x $h"
   e2e_window_state | grep -q FULLSCREEN || e2e_fail "$desktop: the black view is not full screen"
-  # Nothing but the device shows on the black.
+  # Nothing but the device shows on the black (the pointer over the device: sway
+  # draws it into the screenshot).
+  e2e_pointer $((sw / 2)) $((sh / 2))
   box=$(convert "$(e2e_shot black)" -fuzz 2% -trim -format '%w %h' info:)
   read -r w h <<<"$box"
   [ "$w" -le 449 ] && [ "$h" -le 265 ] || e2e_fail "$desktop: more than the device shows on black: $box"
@@ -240,7 +245,13 @@ scale() {
   fi
   e2e_shot scaled >/dev/null
   sharp=$(sharpness "$px" "$py" 890 522)
-  echo "note: $desktop, scale 2: sharpness $sharp"
+  if [ "$desktop" = sway-xwayland ]; then
+    # sway 1.7 has XWayland draw at scale 1 and doubles its windows.
+    echo "note: $desktop, scale 2: drawn at scale 1 and doubled by sway (sharpness $sharp)"
+  else
+    # Drawn at scale 1 and doubled it would be 0; drawn at scale 2 it is 9 or 10.
+    [ "$sharp" -ge 5 ] || e2e_fail "$desktop, scale 2: the window is not drawn sharp ($sharp)"
+  fi
   e2e_stop_app
 }
 

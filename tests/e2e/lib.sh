@@ -121,8 +121,13 @@ e2e_start_sway() {
   [ -n "$E2E_SWAY_SOCKET" ] && [ -n "$SWAYSOCK" ] || e2e_fail "sway did not start: $(cat "$E2E_TMP/sway.log")"
   export SWAYSOCK
   if [ "$xwayland" = force ]; then
-    # Its display's name, and root's clients let in.
-    swaymsg -q exec "printf %s \"\$DISPLAY\" >$E2E_SWAY_DIR/home/display; xhost +si:localuser:root"
+    # Root's clients let in once XWayland answers, then its display's name (in a
+    # script: sway takes a semicolon for the end of its command).
+    cat >"$E2E_SWAY_DIR/home/let-in" <<EOF
+for i in \$(seq 100); do xhost +si:localuser:root && break; sleep 0.1; done
+printf %s "\$DISPLAY" >$E2E_SWAY_DIR/home/display
+EOF
+    swaymsg -q exec "sh $E2E_SWAY_DIR/home/let-in"
     for _ in $(seq 200); do
       E2E_SWAY_X=$(cat "$E2E_SWAY_DIR/home/display" 2>/dev/null)
       [ -n "$E2E_SWAY_X" ] && DISPLAY=$E2E_SWAY_X xprop -root >/dev/null 2>&1 && break
