@@ -11,8 +11,9 @@
 #            into the shaped one at the hourglass; the face drags it; the black
 #            view covers the whole screen; after each round trip the captioned
 #            window has its frame and its bar takes clicks
-#   scale    at scale 2 the window is twice as large and drawn at the screen's
-#            resolution (sway enlarges XWayland's windows, drawn at scale 1)
+#   scale    at scale 2 and 1.5 the window is that much larger; at 2 it is drawn
+#            at the screen's resolution (sway enlarges XWayland's windows, drawn
+#            at scale 1)
 # Usage: desktops.sh BUILD_DIR DESKTOP [SCENARIO...]
 source "$(dirname "$0")/lib.sh"
 build=$1
@@ -223,35 +224,44 @@ views() {
   e2e_stop_app
 }
 
-# sharpness X Y W H: how much a region of the last screenshot holds detail finer
-# than two device pixels (0 for a picture drawn at half the resolution and doubled).
+# sharpness FILE X Y W H: how much a region of a screenshot holds detail finer than
+# two device pixels (0 for a picture drawn at half the resolution and doubled).
 sharpness() {
-  convert "$E2E_TMP/scaled.png" -crop "$3x$4+$1+$2" +repage \( +clone -sample 50% -sample 200% \) \
+  convert "$1" -crop "$4x$5+$2+$3" +repage \( +clone -sample 50% -sample 200% \) \
     -compose difference -composite -colorspace Gray -format '%[fx:int(1000*mean)]' info:
 }
 
+# At scale 2 and 1.5: the window that many times larger. At 2 it is drawn at the
+# screen's resolution (sway 1.7 has XWayland draw at scale 1 and doubles its
+# windows). At 1.5 Qt 6.4 on Wayland draws at 2 and the compositor scales down.
 scale() {
-  e2e_use_desktop "$desktop" 2
-  e2e_start "$build"
-  local x y w h px py
-  read -r x y w h < <(e2e_geometry)
-  if e2e_on_sway; then
-    # sway counts in logical pixels; the picture's device pixels are twice as many.
-    [ "$w x $h" = "464 x 337" ] || e2e_fail "$desktop, scale 2: the window is $w x $h"
-    px=$((2 * (x + 10))) py=$((2 * (y + 22)))
-  else
-    [ "$w x $h" = "928 x 674" ] || e2e_fail "$desktop, scale 2: the window is $w x $h"
-    px=$((x + 20)) py=$((y + 44))
-  fi
-  e2e_shot scaled >/dev/null
-  sharp=$(sharpness "$px" "$py" 890 522)
-  if [ "$desktop" = sway-xwayland ]; then
-    # sway 1.7 has XWayland draw at scale 1 and doubles its windows.
-    echo "note: $desktop, scale 2: drawn at scale 1 and doubled by sway (sharpness $sharp)"
-  else
-    # Drawn at scale 1 and doubled it would be 0; drawn at scale 2 it is 9 or 10.
-    [ "$sharp" -ge 5 ] || e2e_fail "$desktop, scale 2: the window is not drawn sharp ($sharp)"
-  fi
+  local s x y w h shot px py sharp
+  for s in 2 1.5; do
+    e2e_use_desktop "$desktop" "$s"
+    e2e_start "$build"
+    read -r x y w h < <(e2e_geometry)
+    shot=$(e2e_shot "scaled$s")
+    if e2e_on_sway; then
+      # sway counts in logical pixels; the screenshot in the output's.
+      [ "$w x $h" = "464 x 337" ] || e2e_fail "$desktop, scale $s: the window is $w x $h"
+      [ "$(identify -format '%w %h' "$shot")" = "$(e2e_times 1024 "$s") $(e2e_times 768 "$s")" ] ||
+        e2e_fail "$desktop, scale $s: the screenshot is $(identify -format '%w %h' "$shot")"
+      px=$(e2e_times $((x + 10)) "$s") py=$(e2e_times $((y + 22)) "$s")
+    else
+      [ $((w - $(e2e_times 464 "$s"))) -ge -1 ] && [ $((w - $(e2e_times 464 "$s"))) -le 1 ] &&
+        [ $((h - $(e2e_times 337 "$s"))) -ge -1 ] && [ $((h - $(e2e_times 337 "$s"))) -le 1 ] ||
+        e2e_fail "$desktop, scale $s: the window is $w x $h"
+      px=$((x + $(e2e_times 10 "$s"))) py=$((y + $(e2e_times 22 "$s")))
+    fi
+    [ "$s" = 2 ] || continue
+    sharp=$(sharpness "$shot" "$px" "$py" 890 522)
+    if [ "$desktop" = sway-xwayland ]; then
+      echo "note: $desktop, scale 2: drawn at scale 1 and doubled by sway (sharpness $sharp)"
+    else
+      # Drawn at scale 1 and doubled it would be 0; drawn at scale 2 it is 9 or 10.
+      [ "$sharp" -ge 5 ] || e2e_fail "$desktop, scale 2: the window is not drawn sharp ($sharp)"
+    fi
+  done
   e2e_stop_app
 }
 

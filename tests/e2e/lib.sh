@@ -98,8 +98,8 @@ e2e_start_sway() {
   E2E_SWAY_DIR=$(mktemp -d /tmp/vz-sway.XXXXXX)
   chmod 755 "$E2E_SWAY_DIR"
   mkdir -m 700 "$E2E_SWAY_DIR/runtime" && mkdir "$E2E_SWAY_DIR/home"
-  printf 'output HEADLESS-1 resolution %dx%d scale %s\nxwayland %s\n' $((1024 * scale)) \
-    $((768 * scale)) "$scale" "$xwayland" >"$E2E_SWAY_DIR/config"
+  printf 'output HEADLESS-1 resolution %sx%s scale %s\nxwayland %s\n' "$(e2e_times 1024 "$scale")" \
+    "$(e2e_times 768 "$scale")" "$scale" "$xwayland" >"$E2E_SWAY_DIR/config"
   if [ "$(id -u)" = 0 ]; then
     chown 65534:65534 "$E2E_SWAY_DIR/runtime" "$E2E_SWAY_DIR/home" "$E2E_SWAY_DIR"
     run=(setpriv --reuid=65534 --regid=65534 --clear-groups)
@@ -191,8 +191,12 @@ e2e_stop_wm() {
 # (E2E_DESKTOPS narrows it down).
 e2e_desktops() { echo "${E2E_DESKTOPS:-bare openbox}"; }
 
-# e2e_use_desktop NAME [SCALE]: switches to that desktop, at the scale asked (1 or
-# 2: on X the desktop's font dpi, Xft.dpi 192, on sway the output's scale).
+# e2e_times N FACTOR: N times a factor such as 1.5, rounded.
+e2e_times() { awk -v n="$1" -v f="$2" 'BEGIN { printf "%d", n * f + 0.5 }'; }
+
+# e2e_use_desktop NAME [SCALE]: switches to that desktop, at the scale asked (1,
+# 1.5 or 2: on X the desktop's font dpi, Xft.dpi 96 times the scale, on sway the
+# output's scale).
 e2e_use_desktop() {
   e2e_stop_app
   e2e_stop_wm
@@ -207,7 +211,7 @@ e2e_use_desktop() {
         e2e_start_xvfb "1024x768x$depth"
       fi
       case $1 in openbox) e2e_start_wm ;; kwin) e2e_start_kwin ;; esac
-      echo "Xft.dpi: $((96 * E2E_SCALE))" | xrdb -nocpp -merge
+      echo "Xft.dpi: $(e2e_times 96 "$E2E_SCALE")" | xrdb -nocpp -merge
       ;;
     sway | sway-xwayland)
       e2e_stop_x
