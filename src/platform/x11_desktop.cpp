@@ -126,7 +126,7 @@ bool start_window_move(QWidget* window, QPoint global_px, int button) {
 }
 
 bool places_own_windows() {
-  return connection() != nullptr;
+  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 std::optional<QMargins> expected_frame(QWidget* window) {

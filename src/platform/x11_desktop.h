@@ -33,8 +33,8 @@ class CloseRequests : public QAbstractNativeEventFilter {
 // (screen pixels) to the window manager or compositor as the start of a move of
 // `window`. False where none does that: the caller moves the window itself.
 bool start_window_move(QWidget* window, QPoint global_px, int button);
-// Whether the program may place its own windows (X11), or the compositor alone
-// does (Wayland).
+// Whether the program may place its own windows: everywhere but on Wayland,
+// where the compositor alone does.
 bool places_own_windows();
 // The frame the window manager will put around `window`, asked before it is
 // shown (in window pixels): none where no window manager frames windows,
