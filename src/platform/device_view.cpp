@@ -139,8 +139,11 @@ void DeviceView::paintEvent(QPaintEvent* e) {
   // even where a clip leaves little of it, and would wake them at every clock tick.
   for (const QRect& patch : e->region()) {
     p.setClipRect(patch);
-    // The device's rounded corners show what lies behind it.
+    // The device's rounded corners show what lies behind it: the window's colour,
+    // or nothing where the window is see-through.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(patch, palette().window());
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (c.marco_visible) {
       p.drawPixmap(0, 0, art_.picture(m_.display.marco_pic, dpr));
       m_.scene.for_each([&](const Sprite& s) {

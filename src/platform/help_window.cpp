@@ -53,7 +53,7 @@ HelpWindow::HelpWindow(Machine& m, QtHost& host, ArtLibrary& art, QWidget* paren
   on_click(command8_, [this] { help_whatsnew_click(m_); });
   on_click(command3, [this] { help_close_click(m_); });
 
-  centre_on_screen();
+  centre_on_screen(this);
   help_load(m_);
 }
 

@@ -73,13 +73,19 @@ char latin_letter(const CoreKeymap& map, unsigned x11_keycode, std::uint32_t key
 }
 
 int key_code_of(const QKeyEvent& e) {
-  // X keycodes tell the main row's digits by their place.
-  static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
-  const unsigned keycode = x11 ? e.nativeScanCode() : 0;
+  // X and Wayland keycodes tell the main row's digits by their place.
+  static const QString platform = QGuiApplication::platformName();
+  static const bool x11 = platform == QLatin1String("xcb");
+  static const bool keycodes = x11 || platform.startsWith(QLatin1String("wayland"));
+  const unsigned keycode = keycodes ? e.nativeScanCode() : 0;
   const int code = windows_key_code(e.key(), e.modifiers(), keycode);
-  if (code != 0 || !x11) return code;
+  if (code != 0 || !keycodes) return code;
   // Letter keys' codes are their capital letters.
-  return latin_letter(core_keymap(), keycode, e.nativeVirtualKey());
+  if (x11) return latin_letter(core_keymap(), keycode, e.nativeVirtualKey());
+  // Wayland shows a client no keymap to look into: a letter of another script goes
+  // by the key's place.
+  const QString text = e.text();
+  return text.size() == 1 && text[0].isLetter() ? letter_at_place(keycode) : 0;
 }
 
 int windows_key_code(int k, Qt::KeyboardModifiers modifiers, unsigned x11_keycode) {

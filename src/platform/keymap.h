@@ -33,7 +33,8 @@ struct CoreKeymap {
 char latin_letter(const CoreKeymap& map, unsigned x11_keycode, std::uint32_t keysym);
 
 // The program's key code for a key event (windows_key_code, with the Latin letter of
-// a key on a layout without Latin letters on X).
+// a key on a layout without Latin letters: on X from the keymap, on Wayland by the
+// key's place).
 int key_code_of(const QKeyEvent& e);
 
 // Shift, Ctrl and Alt as the bits 1, 2 and 4.

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include "core/machine.h"
 #include "dialogs/bar.h"
@@ -28,9 +29,12 @@ namespace vz {
 
 namespace {
 
-// A title bar alone: no window menu, no minimise, maximise or close box. The
-// bar's own buttons minimise and exit.
-constexpr Qt::WindowFlags kCaptioned = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+// A title bar and the close function: no window menu, no minimise or maximise
+// box (the bar's own buttons do that). A desktop that draws a close box for any
+// window it may close shows one; without the close function KWin offers no way
+// to close the window at all, and mutter ignores Alt+F4.
+constexpr Qt::WindowFlags kCaptioned =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 constexpr Qt::WindowFlags kBorderless = Qt::Window | Qt::FramelessWindowHint;
 
 QLabel* label(QWidget* parent, const QString& text, int x, int y, double points,
@@ -70,6 +74,9 @@ MainWindow::MainWindow(Machine& m, QtHost& host, ArtLibrary& art)
   setWindowTitle(QString::fromUtf8(kTitle));
   setFixedSize(Chrome::kClientWidth, Chrome::kClientHeight);
   setFocusPolicy(Qt::StrongFocus);
+  // Where the compositor takes a window's mask for its input alone (Wayland), the
+  // shaped view's outline shows through the window's transparency.
+  if (!places_own_windows()) setAttribute(Qt::WA_TranslucentBackground);
   setWindowIcon(QIcon(art_.element("ui", "app_icon", 2)));
 
   label3_ = label(this, "Press [Esc] or click over the Lumatik logo to show the menu.", 12, 4, 8.25,
@@ -170,38 +177,54 @@ void MainWindow::apply_view() {
   const Chrome& c = m_.display.chrome;
   const View want = c.black_background ? View::black : c.shaped ? View::shaped : View::captioned;
   if (want == view_) return;
-  // The outer corner stays where it was; the black view comes and goes around it.
-  if (view_ != View::black) {
-    const Placement now = placement();
-    // Right after a change of view the window manager may not have framed the
-    // window yet: where it was put counts until it moves.
-    if (!placed_at_ || now.client != *placed_at_) outer_corner_ = now.outer;
-    if (view_ == View::captioned && now.client != now.outer) frame_offset_ = now.client - now.outer;
-  }
-  hide();
-  // Shown again before the window manager has let it go, it would come back
-  // where the window manager last had it.
-  wait_until_withdrawn(this);
-  view_ = want;
+  // While the window is still made: after a change of flags Qt keeps an empty
+  // mask to itself and the window would keep the old one.
   clearMask();
+  // Where the program places its windows (X11) the window is taken down and put
+  // up again, its outer corner where it was. Elsewhere (Wayland) the compositor
+  // places a window each time it shows: the black view is the same window in
+  // full screen, and only the shape, whose frame the compositor settles as the
+  // window shows, takes it down.
+  if (places_own_windows() || (view_ != View::black && want != View::black)) {
+    // The black view comes and goes around the outer corner.
+    if (places_own_windows() && view_ != View::black) {
+      const Placement now = placement();
+      // Right after a change of view the window manager may not have framed the
+      // window yet: where it was put counts until it moves.
+      if (!placed_at_ || now.client != *placed_at_) outer_corner_ = now.outer;
+      if (view_ == View::captioned && now.client != now.outer) {
+        frame_offset_ = now.client - now.outer;
+      }
+    }
+    hide();
+    // Shown again before the window manager has let it go, it would come back
+    // where the window manager last had it.
+    wait_until_withdrawn(this);
+    setWindowFlags(want == View::captioned ? kCaptioned : kBorderless);
+  }
+  view_ = want;
   marco_->setFrameStyle(c.marco_border ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
   const int border = c.marco_border ? 2 : 0;
   QPalette pal = palette();
-  pal.setColor(QPalette::Window, want == View::black
-                                     ? QColor(Qt::black)
-                                     : QApplication::palette().color(QPalette::Window));
+  const bool see_through = want == View::shaped && testAttribute(Qt::WA_TranslucentBackground);
+  pal.setColor(QPalette::Window, want == View::black ? QColor(Qt::black)
+                                 : see_through       ? QColor(Qt::transparent)
+                                               : QApplication::palette().color(QPalette::Window));
   setPalette(pal);
-  setAutoFillBackground(want == View::black);
+  setAutoFillBackground(want != View::shaped);
   unsetCursor();
+  // Out of full screen before the size changes: Qt's widget forgets the state
+  // when it is resized, and would not ask the compositor to leave it.
+  if (want != View::black) {
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+  }
   switch (want) {
     case View::captioned:
-      setWindowFlags(kCaptioned);
       setFixedSize(Chrome::kClientWidth, Chrome::kClientHeight);
       marco_->move(c.marco.x, c.marco.y);
-      show_normal_at(outer_corner_ + frame_offset_);
+      show_at(outer_corner_ + frame_offset_);
       break;
     case View::shaped: {
-      setWindowFlags(kBorderless);
       setFixedSize(Scene::kWidth, Scene::kHeight);
       // The device picture at the window's corner, cut to its bevelled outline.
       marco_->move(-border, -border);
@@ -211,20 +234,20 @@ void MainWindow::apply_view() {
       const QImage front = art_.picture(m_.display.marco_pic, 1).toImage();
       const QRegion opaque(QBitmap::fromImage(front.createAlphaMask()));
       setMask(QRegion(outline).intersected(opaque));
-      show_normal_at(outer_corner_);
+      show_at(outer_corner_);
       break;
     }
     case View::black: {
-      setWindowFlags(kBorderless);
       if (!cross_) cross_.emplace(art_.element("ui", "cursor_cross", 1), 16, 16);
       setCursor(*cross_);
-      const QRect screen_area = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
       setMinimumSize(0, 0);
       setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
       marco_->move(c.marco.x, c.marco.y);
-      // Without a window manager a maximised window keeps its size: cover the screen.
-      setGeometry(screen_area);
-      showMaximized();
+      // Without a window manager the window covers the screen by itself.
+      if (places_own_windows())
+        setGeometry(screen() ? screen()->geometry() : QRect(0, 0, 1024, 768));
+      // Full screen, not maximised: a tiling desktop tiles a maximised window.
+      showFullScreen();
       break;
     }
   }
@@ -234,12 +257,15 @@ void MainWindow::apply_view() {
   setFocus();
 }
 
-void MainWindow::show_normal_at(QPoint p) {
-  setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-  // The client area's place: the window manager keeps it (static gravity) and
-  // puts its frame around it.
-  setGeometry(QRect(p, size()));
-  placed_at_ = p;
+void MainWindow::show_at(QPoint p) {
+  if (places_own_windows()) {
+    // Once minimised by the bar's button, the window would come back minimised.
+    forget_minimised(this);
+    // The client area's place: the window manager keeps it (static gravity) and
+    // puts its frame around it.
+    setGeometry(QRect(p, size()));
+    placed_at_ = p;
+  }
   show();
 }
 

@@ -41,8 +41,9 @@ class MainWindow : public QWidget {
   void build_bar();
   // Puts the window into the view the machine asks for: captioned, shaped or black.
   void apply_view();
-  // Shows the window with its client area's corner at `p`, out of any maximised state.
-  void show_normal_at(QPoint p);
+  // Shows the window, its client area's corner at `p` where the program places
+  // its windows.
+  void show_at(QPoint p);
   Placement placement() const;
   // The window manager's close: the exit question, asked from the event loop.
   void close_requested();
@@ -68,7 +69,7 @@ class MainWindow : public QWidget {
   // captioned view's client area lies inside its frame.
   QPoint outer_corner_;
   QPoint frame_offset_;
-  std::optional<QPoint> placed_at_;  // where show_normal_at put the client area
+  std::optional<QPoint> placed_at_;  // where show_at put the client area
   std::optional<QCursor> cross_;     // the black view's pointer
   KeyEvents* keys_;
   std::unique_ptr<CloseRequests> close_requests_;

@@ -1,8 +1,7 @@
 #include "platform/program.h"
 
-#include <QScreen>
-
 #include "platform/dialogs.h"
+#include "platform/program_window.h"
 #include "shell/shell.h"
 
 namespace vz {
@@ -23,9 +22,7 @@ void Program::prepare_toolkit() {
 void Program::start() {
   form_load(machine_);
   window_.sync_view();
-  if (const QScreen* screen = window_.screen()) {
-    window_.move(screen->availableGeometry().center() - window_.rect().center());
-  }
+  centre_on_screen(&window_);
   if (machine_.display.chrome.window_visible) window_.show();
 }
 

@@ -4,10 +4,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 
 #include "platform/art.h"
 #include "platform/qt_host.h"
+#include "platform/x11_desktop.h"
 
 namespace vz {
 
@@ -59,21 +61,45 @@ void ProgramWindow::place_from_parent(QPoint offset) {
     }
     move(outer.topLeft());
   } else {
-    centre_on_screen();
+    centre_on_screen(this);
   }
 }
 
-void ProgramWindow::centre_on_screen() {
-  centred_ = true;
-  const QScreen* s = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+namespace {
+
+void centre_with_frame(QWidget* window, const QMargins& frame) {
+  const QWidget* parent = window->parentWidget();
+  const QScreen* s = parent ? parent->screen() : QGuiApplication::primaryScreen();
   if (!s) return;
-  // The frame is known only once the window is shown: centred again then.
-  move(s->availableGeometry().center() - QRect(QPoint(), frameGeometry().size()).center());
+  QRect outer(QPoint(), window->size().grownBy(frame));
+  outer.moveCenter(s->availableGeometry().center());
+  // The client area's place: the window manager puts the frame around it.
+  window->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
 }
 
-void ProgramWindow::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (centred_) centre_on_screen();
+// Centres a window again once the window manager has framed it.
+class CentreWhenFramed : public QObject {
+ public:
+  explicit CentreWhenFramed(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::Show) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    // From the event loop: the window manager frames a window after it shows.
+    QTimer::singleShot(0, window, [window] {
+      if (const auto frame = frame_of(window)) centre_with_frame(window, *frame);
+    });
+    deleteLater();
+    return false;
+  }
+};
+
+}  // namespace
+
+void centre_on_screen(QWidget* window) {
+  const auto frame = expected_frame(window);
+  centre_with_frame(window, frame.value_or(QMargins()));
+  if (!frame) new CentreWhenFramed(window);
 }
 
 QFont sans(double points, bool italic, bool bold) {

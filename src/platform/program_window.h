@@ -35,21 +35,20 @@ class ProgramWindow : public QDialog {
   void act(const std::function<void()>& handler);
   // Places the window's outer top-left corner relative to the main window's.
   void place_from_parent(QPoint offset);
-  void centre_on_screen();
 
   // Closes the window once the machine has let it go.
   void finish_if(bool closed);
   // Esc, and the window manager's close, do nothing: the window's own button is
   // the way out.
   void reject() override {}
-  void showEvent(QShowEvent* e) override;
 
   Machine& m_;
   QtHost& host_;
-
- private:
-  bool centred_ = false;
 };
+
+// Puts a window that is not shown yet in the middle of its screen's available
+// area, frame and all (where the program places its windows).
+void centre_on_screen(QWidget* window);
 
 // The sans-serif face at a size in points.
 QFont sans(double points, bool italic = false, bool bold = false);

@@ -1,9 +1,11 @@
 #pragma once
-// What the window manager of an X11 desktop is asked and told beyond what Qt
-// offers: close requests that reach the main window even while a modal window
-// blocks it, and moves started with any mouse button.
+// What the desktop is asked and told beyond what Qt offers. On X11, through the
+// window manager: close requests that reach the main window even while a modal
+// window blocks it, moves started with any mouse button, the frame a window will
+// get. On Wayland the compositor places and moves windows: it is only asked to.
 
 #include <QAbstractNativeEventFilter>
+#include <QMargins>
 #include <QPoint>
 #include <Qt>
 #include <functional>
@@ -28,12 +30,27 @@ class CloseRequests : public QAbstractNativeEventFilter {
 };
 
 // Hands a press of `button` (1 left, 2 middle, 3 right, ...) at `global_px`
-// (screen pixels) to the window manager as the start of a move of `window`.
-// False where no window manager does that: the caller moves the window itself.
+// (screen pixels) to the window manager or compositor as the start of a move of
+// `window`. False where none does that: the caller moves the window itself.
 bool start_window_move(QWidget* window, QPoint global_px, int button);
+// Whether the program may place its own windows: everywhere but on Wayland,
+// where the compositor alone does.
+bool places_own_windows();
+// The frame the window manager will put around `window`, asked before it is
+// shown (in window pixels): none where no window manager frames windows,
+// nothing where the window manager does not tell before the window shows.
+std::optional<QMargins> expected_frame(QWidget* window);
+// The frame around a window the window manager is framing (it may take a
+// moment); nothing where none comes.
+std::optional<QMargins> frame_of(QWidget* window);
 // After a hide: waits (a short while at most) until the window manager has let
 // the window go, so that it takes the window's next place and size as new.
 void wait_until_withdrawn(QWidget* window);
+
+// Qt minimises a window by asking the window manager and by marking it to start
+// minimised, and never takes that mark back when the task bar restores it: the
+// window would go minimised at its next showing. Clears the mark.
+void forget_minimised(QWidget* window);
 
 // Where a top-level window is, as the X server has it now (in window pixels):
 // the client area's corner and the outer corner of the frame around it.

@@ -1,8 +1,12 @@
 #include "platform/x_display.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
@@ -30,29 +34,71 @@ xcb_connection_t* qt_connection() {
   return x11 ? x11->connection() : nullptr;
 }
 
+// Why Qt could not run on the Wayland display it would try, or "" when it can.
+std::string wayland_problem() {
+  bool plugin = false;
+  QStringList dirs = QCoreApplication::libraryPaths();
+  for (QString& d : dirs) d += QStringLiteral("/platforms");
+  dirs << qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+  for (const QString& d : dirs) {
+    if (!d.isEmpty() &&
+        !QDir(d).entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty()) {
+      plugin = true;
+    }
+  }
+  if (!plugin) return "Qt's Wayland support is not installed (Debian package qt6-wayland)";
+  if (qEnvironmentVariableIsSet("WAYLAND_SOCKET")) return "";
+  const std::string name =
+      qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0")).toStdString();
+  const std::string path = !name.empty() && name.front() == '/'
+                               ? name
+                               : qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString() + "/" + name;
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  bool connected = false;
+  if (fd >= 0 && path.size() < sizeof addr.sun_path) {
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    connected = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  if (fd >= 0) close(fd);
+  return connected ? "" : "cannot connect to the Wayland display \"" + name + "\"";
+}
+
 }  // namespace
 
 DisplayCheck check_display(int argc, char** argv) {
   DisplayCheck check;
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0) return check;
+  // Qt tries Wayland first when the session names it, then X.
+  const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+  const bool x = platform.isEmpty() || platform.contains(QLatin1String("xcb"));
+  const bool wayland = platform.isEmpty() ? qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+                                                qgetenv("XDG_SESSION_TYPE") == "wayland"
+                                          : platform.contains(QLatin1String("wayland"));
+  if (!x && !wayland) return check;
+  std::string no_wayland;
+  if (wayland) {
+    no_wayland = wayland_problem();
+    if (no_wayland.empty() || !x) {
+      check.problem = no_wayland;
+      return check;
+    }
+    no_wayland += ", and ";
+  }
   const char* name = std::getenv("DISPLAY");
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "-display") == 0) name = argv[i + 1];
   }
   if (!name || !*name) {
-    // A Wayland session may still serve Qt without X.
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (!wayland || !*wayland) {
-      check.problem =
-          "no display found (DISPLAY is not set): start the simulator from a desktop session";
-    }
+    check.problem =
+        no_wayland +
+        "no display found (DISPLAY is not set): start the simulator from a desktop session";
     return check;
   }
   int screen_number = 0;
   xcb_connection_t* c = xcb_connect(name, &screen_number);
   if (xcb_connection_has_error(c)) {
-    check.problem = "cannot open the display \"" + std::string(name) +
+    check.problem = no_wayland + "cannot open the display \"" + std::string(name) +
                     "\": start the simulator from a desktop session";
   } else {
     auto screen = xcb_setup_roots_iterator(xcb_get_setup(c));

@@ -1,5 +1,5 @@
 #pragma once
-// The X display as the program finds it before Qt opens it, and what Qt cannot do
+// The display as the program finds it before Qt opens it, and what Qt cannot do
 // on it by itself.
 
 #include <QObject>
@@ -20,7 +20,8 @@ struct DisplayCheck {
   std::uint32_t gray_visual = 0;
 };
 
-// Looks at the display the command line or $DISPLAY names, when Qt will use X.
+// Looks at the displays Qt would try: the Wayland display the session names and
+// the X display the command line or $DISPLAY names.
 DisplayCheck check_display(int argc, char** argv);
 
 // The keyboard map of the X server Qt uses; empty elsewhere. Read afresh at each

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Under a window manager: the window asks for a title bar alone and a size that
-# cannot change; every close request (Alt+F4, the task bar's Close) asks the exit
+# Under a window manager: the window asks for a title bar with the close function
+# alone and a size that cannot change; every close request (Alt+F4, the task bar's Close) asks the exit
 # question, in clock mode, during a game and with a dialog open. No keeps the
 # program running as it was; Yes ends it; nothing plays on unseen and no game is
 # recorded that nobody played.
@@ -9,11 +9,13 @@ build=$1
 e2e_start_x
 e2e_start_wm
 
-# Motif hints: functions (move and resize) alone, so no menu, minimise, maximise
-# or close box; minimum size equal to the maximum.
+# Motif hints: the functions move, resize and close, not minimise or maximise
+# (KWin offers no way to close a window without the close function, mutter no
+# Alt+F4); a title bar and a border; minimum size equal to the maximum.
 e2e_start "$build"
-hints=$(xprop -id "$E2E_WID" _MOTIF_WM_HINTS | sed -n 's/.*= //p')
-[ "$hints" = "0x1, 0x6, 0x0, 0x0, 0x0" ] || e2e_fail "Motif hints are $hints"
+read -r flags functions decorations _ < <(xprop -id "$E2E_WID" _MOTIF_WM_HINTS | sed -n 's/.*= //p' | tr -d ,)
+[ $((functions & 0x20)) != 0 ] && [ $((functions & 0x18)) = 0 ] && [ $((flags & 2)) != 0 ] &&
+  [ $((decorations & 0xa)) = 10 ] || e2e_fail "Motif hints are $flags $functions $decorations"
 xprop -id "$E2E_WID" WM_NORMAL_HINTS | grep -q 'minimum size: 464 by 337' &&
   xprop -id "$E2E_WID" WM_NORMAL_HINTS | grep -q 'maximum size: 464 by 337' ||
   e2e_fail "the window's size is not fixed"
@@ -30,15 +32,6 @@ close() {
   esac
   for _ in $(seq 40); do [ -n "$(question)" ] && return 0; sleep 0.05; done
   e2e_fail "$where, $1: no exit question"
-}
-
-# face_changes SECONDS: pixels of the device's face that change over that long.
-face_changes() {
-  local ox oy a b
-  read -r ox oy < <(e2e_device_origin)
-  a=$(e2e_shot "face$RANDOM" 0.2)
-  b=$(e2e_shot "face$RANDOM" "$1")
-  e2e_changed_pixels "$a" "$b" "$ox" "$oy" 445 261
 }
 
 score_file_game_a() { sed -n 's/^GameA=//p' "$(e2e_settings_file)"; }
@@ -59,7 +52,7 @@ for case in "clock alt-f4" "clock taskbar" "game alt-f4" "game taskbar" "dialog 
   q=$(question)
   if [ "$where" = game ]; then
     # The game waits while the question is up.
-    [ "$(face_changes 1.0)" -eq 0 ] || e2e_fail "the game went on behind the question"
+    [ "$(e2e_face_changes 1.0)" -eq 0 ] || e2e_fail "the game went on behind the question"
   fi
   xdotool windowactivate --sync "$q" key Escape
   sleep 0.5
@@ -67,7 +60,7 @@ for case in "clock alt-f4" "clock taskbar" "game alt-f4" "game taskbar" "dialog 
   now=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" | wc -l)
   [ "$now" = "$windows" ] || e2e_fail "$where, $how: $now windows up after No, $windows before"
   if [ "$where" = game ]; then
-    [ "$(face_changes 1.5)" -gt 20 ] || e2e_fail "the game did not go on after No"
+    [ "$(e2e_face_changes 1.5)" -gt 20 ] || e2e_fail "the game did not go on after No"
   fi
 
   # Yes: the program ends at once, without a result for the game.

@@ -31,19 +31,6 @@ Stamp3=0
 Stamp4=0
 Stamp5=0"
 
-# stretcher_at: the bearers' place, 1 to 3 (0: none or more than one).
-stretcher_at() {
-  local shot ox oy b1 b2 b3
-  shot=$(e2e_shot "stretcher$RANDOM" 0.2)
-  read -r ox oy < <(e2e_device_origin)
-  b1=$(e2e_dark_pixels "$shot" $((ox + 140)) $((oy + 164)) 44 11)
-  b2=$(e2e_dark_pixels "$shot" $((ox + 190)) $((oy + 164)) 45 11)
-  b3=$(e2e_dark_pixels "$shot" $((ox + 239)) $((oy + 164)) 47 11)
-  case "$((b1 > 50))$((b2 > 50))$((b3 > 50))" in
-    100) echo 1 ;; 010) echo 2 ;; 001) echo 3 ;; *) echo 0 ;;
-  esac
-}
-
 # game_mark N: dark pixels of the GAME A (1) or GAME B (2) mark.
 game_mark() {
   local shot ox oy
@@ -63,24 +50,6 @@ same_digits() {
   [ "$(e2e_changed_pixels "$1" "$2" "$dx" "$dy" "$dw" "$dh")" -eq 0 ]
 }
 
-# step KEYSYM SECONDS: holds the key that long and prints where the bearers are
-# while it is still down. A press while a miss's sound plays does nothing, so a
-# press that moved nothing is tried again.
-step() {
-  local from at
-  from=$(stretcher_at)
-  for _ in 1 2 3; do
-    xdotool keydown "$1"
-    sleep "$2"
-    at=$(stretcher_at)
-    xdotool keyup "$1"
-    [ "$at" != "$from" ] && break
-    echo "note: $1 moved nothing (a miss playing?), pressing again" >&2
-    sleep 1
-  done
-  echo "$at"
-}
-
 for rate in default "200 50"; do
   if [ "$rate" = default ]; then xset r on; xset r rate; else xset r rate $rate; fi
 
@@ -98,11 +67,11 @@ for rate in default "200 50"; do
       e2e_fail "rate $rate: game $n did not start on release"
 
     # The stretcher steps once for a held key, whichever way it is held.
-    at=$(stretcher_at)
+    at=$(e2e_stretcher_at)
     [ "$at" = 1 ] || e2e_fail "rate $rate: the game starts with the bearers at $at"
     for move in "p 2" "Right 3" "q 2" "Left 1"; do
       read -r key want <<<"$move"
-      at=$(step "$key" 1.5)
+      at=$(e2e_step "$key" 1.5)
       [ "$at" = "$want" ] || e2e_fail "rate $rate: holding $key put the bearers at $at, not $want"
     done
   done
@@ -133,11 +102,11 @@ for row in "us 1 exclam" "fr ampersand 1" "de 1 exclam"; do
       e2e_fail "$layout: the main-row 1 as '$sym' did not start Game A"
   done
   # Q and P by the letter on the key: on a French keyboard Q is where A is on a US one.
-  at=$(stretcher_at)
+  at=$(e2e_stretcher_at)
   xdotool key a
-  [ "$(stretcher_at)" = "$at" ] || e2e_fail "$layout: A moved the bearers"
-  [ "$(step p 0.1)" = 2 ] || e2e_fail "$layout: P did not move the bearers"
-  [ "$(step q 0.1)" = 1 ] || e2e_fail "$layout: Q did not move the bearers"
+  [ "$(e2e_stretcher_at)" = "$at" ] || e2e_fail "$layout: A moved the bearers"
+  [ "$(e2e_step p 0.1)" = 2 ] || e2e_fail "$layout: P did not move the bearers"
+  [ "$(e2e_step q 0.1)" = 1 ] || e2e_fail "$layout: Q did not move the bearers"
   echo "ok: $layout"
 done
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The views on a bare X server and under a window manager: the captioned window
 # comes back exactly where it was after any number of round trips through the
-# shaped and the black view; the black view is maximised and leaving it clears
+# shaped and the black view; the black view is full screen and leaving it clears
 # that; the shaped window is dragged by any button but the right one.
 source "$(dirname "$0")/lib.sh"
 build=$1
@@ -14,8 +14,8 @@ expect_captioned_at() {
   [ "$x,$y" = "$1" ] || e2e_fail "$desktop, $2: the window's corner is $x,$y, not $1"
   [ "$w x $h" = "464 x 337" ] || e2e_fail "$desktop, $2: the window is $w x $h"
   # Only a window manager keeps the state up to date.
-  if [ "$desktop" = openbox ] && e2e_window_state | grep -q MAXIMIZED; then
-    e2e_fail "$desktop, $2: still maximised"
+  if [ "$desktop" = openbox ] && e2e_window_state | grep -Eq 'MAXIMIZED|FULLSCREEN'; then
+    e2e_fail "$desktop, $2: still full screen"
   fi
 }
 
@@ -39,7 +39,7 @@ for desktop in $(e2e_desktops); do
     read -r x y w h < <(e2e_geometry)
     [ "$x,$y $w x $h" = "0,0 1024 x 768" ] || e2e_fail "$desktop: black view is $x,$y $w x $h"
     if [ "$desktop" = openbox ]; then
-      e2e_window_state | grep -q MAXIMIZED_VERT || e2e_fail "black view not maximised"
+      e2e_window_state | grep -q FULLSCREEN || e2e_fail "black view not full screen"
     fi
     e2e_menu Down # "Black background" ("Show window" is off here)
     expect_captioned_at "$corner" "back from black, round $round"
@@ -63,4 +63,4 @@ for desktop in $(e2e_desktops); do
     e2e_fail "$desktop: a middle-button drag moved the window by $((x1 - x0)),$((y1 - y0))"
   echo "ok: $desktop"
 done
-echo "PASS: round trips keep the corner, the black view is maximised and left cleanly, the middle button drags"
+echo "PASS: round trips keep the corner, the black view is full screen and left cleanly, the middle button drags"

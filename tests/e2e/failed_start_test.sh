@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-ups that cannot go on end with a non-zero exit status: without a display
-# (one clear line, no abort), with a data file missing, and at 8 bits per pixel,
-# where the message box is readable (light, with dark text and its icon) in the
-# middle of the screen, as the screen's default colour map shows it; with
+# the toolkit can use, X or Wayland (one clear line, no abort), with a data file
+# missing, and at 8 bits per pixel, where the message box is readable (light, with
+# dark text and its icon) in the middle of the screen, as the screen's default
+# colour map shows it; with
 # /CHEAT_SCREEN the window follows it, drawn too.
 source "$(dirname "$0")/lib.sh"
 build=$1
@@ -23,16 +24,41 @@ e2e_check_centred() {
   [ ${dx#-} -le 20 ] && [ ${dy#-} -le 20 ] || e2e_fail "$1: the box is at $x,$y ($w x $h), not centred"
 }
 
-for display in "" ":4711"; do
-  status=0
-  env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" "$build/LK-Zolt" \
-    >"$E2E_TMP/out" 2>"$E2E_TMP/err" || status=$?
+# refused WHAT COMMAND...: the program, started so, ends with a non-zero status
+# (not a crash) and says why in one line.
+refused() {
+  local what=$1 status=0 lines
+  shift
+  "$@" >"$E2E_TMP/out" 2>"$E2E_TMP/err" || status=$?
   lines=$(wc -l <"$E2E_TMP/err")
   [ "$status" -ne 0 ] && [ "$status" -lt 128 ] ||
-    e2e_fail "no display '$display': exit status $status: $(cat "$E2E_TMP/err")"
-  [ "$lines" -eq 1 ] || e2e_fail "no display '$display': $lines lines: $(cat "$E2E_TMP/err")"
-  echo "no display '$display': status $status, $(cat "$E2E_TMP/err")"
+    e2e_fail "$what: exit status $status: $(cat "$E2E_TMP/err")"
+  [ "$lines" -eq 1 ] || e2e_fail "$what: $lines lines: $(cat "$E2E_TMP/err")"
+  echo "$what: status $status, $(cat "$E2E_TMP/err")"
+}
+
+for display in "" ":4711"; do
+  refused "no display '$display'" env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" \
+    "$build/LK-Zolt"
 done
+# A Wayland session that the toolkit cannot use, and no X server: a compositor
+# that does not answer, or no Wayland support in Qt. Qt's Wayland plugins are
+# hidden in a mount namespace of the program's own.
+refused "a Wayland display that does not answer" env -u DISPLAY -u QT_QPA_PLATFORM \
+  WAYLAND_DISPLAY="$E2E_TMP/no-compositor" "$build/LK-Zolt"
+platforms="$(qtpaths6 --plugin-dir)/platforms"
+mkdir "$E2E_TMP/platforms"
+for plugin in "$platforms"/*; do
+  case $plugin in *wayland*) ;; *) ln -s "$plugin" "$E2E_TMP/platforms/" ;; esac
+done
+if unshare -m true 2>/dev/null; then
+  refused "no Wayland support in Qt" unshare -m sh -c 'mount --bind "$1" "$2" && shift 2 && exec "$@"' \
+    sh "$E2E_TMP/platforms" "$platforms" env -u DISPLAY -u QT_QPA_PLATFORM \
+    WAYLAND_DISPLAY="$E2E_TMP/no-compositor" "$build/LK-Zolt"
+  grep -q qt6-wayland "$E2E_TMP/err" || e2e_fail "no Wayland support in Qt: the line does not say so"
+else
+  echo "skip: no Wayland support in Qt (no mount namespace for this user)"
+fi
 
 # e2e_as_shown FILE: the window $E2E_WID as the screen shows it through the default
 # colour map, as a screenshot or a remote desktop reads it, and as a window manager
