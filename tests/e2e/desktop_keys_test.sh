@@ -120,11 +120,11 @@ for row in "ru 24 33 38" "gr 24 33 38" "ru,fr 38 33 24" "gr,us 24 33 38"; do
   e2e_start "$build"
   xdotool key 10
   [ "$(game_mark 1)" -gt 15 ] || e2e_fail "$layout: the main-row 1 did not start Game A"
-  at=$(stretcher_at)
+  at=$(e2e_stretcher_at)
   xdotool key "$other"
-  [ "$(stretcher_at)" = "$at" ] || e2e_fail "$layout: the key $other moved the bearers"
-  [ "$(step "$p" 0.1)" = 2 ] || e2e_fail "$layout: the key $p (P) did not move the bearers"
-  [ "$(step "$q" 0.1)" = 1 ] || e2e_fail "$layout: the key $q (Q) did not move the bearers"
+  [ "$(e2e_stretcher_at)" = "$at" ] || e2e_fail "$layout: the key $other moved the bearers"
+  [ "$(e2e_step "$p" 0.1)" = 2 ] || e2e_fail "$layout: the key $p (P) did not move the bearers"
+  [ "$(e2e_step "$q" 0.1)" = 1 ] || e2e_fail "$layout: the key $q (Q) did not move the bearers"
   echo "ok: $layout"
 done
 
