@@ -78,6 +78,8 @@ e2e_start_x() {
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   export XDG_CONFIG_HOME="$E2E_TMP/config"
   unset QT_QPA_PLATFORM
+  # SDL's silent device: no sound server, and none of the user's (sound_lib.sh has one).
+  export SDL_AUDIODRIVER=dummy
   # The first-run notice has been seen, unless a test wants it.
   e2e_settings "[General]
 Viewed=210"
