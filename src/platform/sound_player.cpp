@@ -95,10 +95,13 @@ struct SoundPlayer::Impl {
     log_change(output ? retry.opened() : retry.failed(monotonic_now_ms(), opener_why));
   }
 
-  // The output to play on: the one open, else one opened now if the pace allows.
+  // The output to play on: the one open, else one opened now if the pace allows
+  // (an attempt that takes longer is taken over by a later call).
   AudioOutput* ready_output(double now) {
-    if (!output && !opening.valid() && retry.due(now)) begin();
-    if (!output) collect(kAttemptWaitMs);
+    if (!output && !opening.valid() && retry.due(now)) {
+      begin();
+      collect(kAttemptWaitMs);
+    }
     return output.get();
   }
 
