@@ -35,7 +35,7 @@ stop_load() {
 trap 'set +e; stop_load; sound_cleanup; e2e_cleanup' EXIT
 
 e2e_start_x 1024x768x16
-unset SDL_AUDIODRIVER
+unset SDL_AUDIODRIVER  # the program finds the server by itself, as on a desktop
 sound_start_server
 sound_start_probe "$build"
 for _ in $(seq "$load"); do

@@ -12,7 +12,7 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/sound_lib.sh"
 build=$1
 e2e_start_x
-unset SDL_AUDIODRIVER
+unset SDL_AUDIODRIVER  # the program finds the server by itself, as on a desktop
 export QT_LOGGING_RULES="vz.audio.warning=true;vz.audio.debug=true"
 
 now_ms() { "$build/vz_sound_probe" --now; }
