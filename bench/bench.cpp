@@ -31,8 +31,11 @@
 #include "first_frame.h"
 #include "input/input.h"
 #include "input/mouse.h"
+#include "key_to_screen.h"
+#include "platform/device_view.h"
 #include "platform/program.h"
 #include "platform/qt_host.h"
+#include "platform/sound_player.h"
 #include "posix/clock.h"
 #include "shell/shell.h"
 
@@ -121,7 +124,7 @@ double percent(double cpu, double wall) {
 }
 
 struct Summary {
-  double median = 0, p99 = 0, max = 0;
+  double median = 0, p95 = 0, p99 = 0, max = 0;
   std::size_t n = 0;
 };
 
@@ -130,10 +133,86 @@ Summary summarize(std::vector<double> v) {
   s.n = v.size();
   if (v.empty()) return s;
   std::sort(v.begin(), v.end());
+  const auto rank = [&v](double p) {
+    return v[static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1];
+  };
   s.median = v[v.size() / 2];
-  s.p99 = v[static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(v.size()))) - 1];
+  s.p95 = rank(0.95);
+  s.p99 = rank(0.99);
   s.max = v.back();
   return s;
+}
+
+// The one-minute load average of the machine.
+double load_average() {
+  std::ifstream in("/proc/loadavg");
+  double load = -1;
+  in >> load;
+  return load;
+}
+
+std::string lower_file_name(const std::string& path) {
+  std::string name = path.substr(path.rfind('/') + 1);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+// What the sound server's probe heard (its lines: see tests/tools/sound_probe.cpp).
+struct Heard {
+  std::string name;
+  double start = 0, length = 0, expected = 0;
+  int gaps = 0;
+  double longest_gap = 0;
+  bool whole = false;
+};
+
+std::vector<Heard> read_heard(const std::string& path) {
+  std::vector<Heard> out;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream f(line);
+    Heard h;
+    double hz = 0;
+    std::string end;
+    if (f >> h.name >> h.start >> h.length >> h.expected >> hz >> h.gaps >> h.longest_gap >> end) {
+      h.whole = end == "whole";
+      out.push_back(h);
+    }
+  }
+  return out;
+}
+
+struct SoundTimes {
+  Summary delay;  // from the play call to the sound's start at the server, ms
+  int played = 0, unheard = 0, broken = 0;
+  double longest_gap = 0;
+};
+
+// Matches each sound played (file, moment) with the one the probe heard next.
+SoundTimes match_sounds(const std::vector<std::pair<std::string, double>>& plays,
+                        const std::vector<Heard>& heard) {
+  SoundTimes t;
+  std::vector<double> delays;
+  std::size_t j = 0;
+  for (std::size_t k = 0; k < plays.size(); ++k) {
+    const auto& [name, at] = plays[k];
+    ++t.played;
+    while (j < heard.size() && heard[j].start < at - 10) ++j;
+    if (j == heard.size() || heard[j].name != name || heard[j].start > at + 200) {
+      ++t.unheard;
+      continue;
+    }
+    const Heard& h = heard[j++];
+    delays.push_back(h.start - at);
+    // A sound cut short by the next one is whole as far as it went.
+    const bool cut_by_next = k + 1 < plays.size() && plays[k + 1].second < h.start + h.expected;
+    if (h.gaps > 0 || (!h.whole && !cut_by_next)) {
+      ++t.broken;
+      t.longest_gap = std::max({t.longest_gap, h.longest_gap, h.whole ? 0 : h.expected - h.length});
+    }
+  }
+  t.delay = summarize(delays);
+  return t;
 }
 
 // Lets events run for a while, as the idle program does.
@@ -200,29 +279,45 @@ class PlainSleeper {
   std::thread thread_;
 };
 
+struct Need {
+  int place = 0;         // 0: no jumper on his way
+  int phases = INT_MAX;  // the game's phases until he gets there
+};
+
 // The stretcher place the game needs next: a jumper hanging at a catch point
 // first, else the one fewest steps from his next catch point (on a tie, the one
 // whose phase comes first in the cycle).
-int place_needed(const vz::EngineState& e) {
+Need place_needed(const vz::EngineState& e) {
   struct Catch {
     int pos, place, phase;
   };
   static constexpr Catch kCatches[] = {{4, 1, 1}, {12, 2, 3}, {18, 3, 2}};
-  int best = 0, best_cost = INT_MAX;
+  Need need;
   for (int k = 1; k <= 21; ++k) {
     const int state = e.tipo_state[k];
     if (state == 0) continue;
     for (const Catch& c : kCatches) {
       if (c.pos < k || (c.pos == k && state != 1)) continue;
       const int cost = c.pos == k ? -1 : (c.pos - k) * 3 + c.phase;
-      if (cost < best_cost) {
-        best_cost = cost;
-        best = c.place;
-      }
+      if (cost < need.phases) need = {c.place, cost};
       break;
     }
   }
-  return best;
+  return need;
+}
+
+void line(const char* measure, const std::string& value, const char* target, const char* verdict) {
+  std::printf("| %s | %s | %s | %s |\n", measure, value.c_str(), target, verdict);
+}
+
+const char* verdict(bool met) {
+  return met ? "met" : "MISSED";
+}
+
+std::string fmt(const char* f, double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, f, v);
+  return std::string(buf);
 }
 
 struct Results {
@@ -242,25 +337,46 @@ struct Results {
   Summary pauses, plain;
   double spin_cpu_over_play = 0;
   long peak_rss_kb = 0;
+  // The latency stretch: Game A steered through the X server's keyboard.
+  std::string heard_file;  // where the probe writes what the sound server played
+  std::string key_failure;
+  Summary key_to_screen;
+  int key_given_up = 0;
+  SoundTimes sound;
+  double latency_seconds = 0;
+  double load_first = -1, load_last = -1;
 };
 
 class Bench {
  public:
-  Bench(vz::Machine& m, vz::QtHost& host, double seconds, Results given)
-      : m_(m), host_(host), s_(seconds), r_(given) {}
+  Bench(vz::Program& program, double seconds, Results given)
+      : m_(program.machine()),
+        host_(program.host()),
+        window_(program.window()),
+        s_(seconds),
+        r_(std::move(given)) {}
 
-  void run() {
+  void run(bool latency_only) {
+    r_.load_first = load_average();
     vz::box_Click(m_);
     host_.sync_view();
     run_events(1000);
-    clock_mode();
-    clock_mode_with_joystick();
-    wakeup_costs();
-    play();
+    if (!latency_only) {
+      clock_mode();
+      clock_mode_with_joystick();
+      wakeup_costs();
+      play();
+    }
+    latency();
+    r_.load_last = load_average();
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     r_.peak_rss_kb = u.ru_maxrss;
-    report();
+    if (latency_only) {
+      report_latency();
+    } else {
+      report();
+    }
   }
 
  private:
@@ -342,7 +458,7 @@ class Bench {
   void steer() {
     const vz::EngineState& e = m_.engine;
     if (e.game_mode == 0) return;
-    const int want = place_needed(e);
+    const int want = place_needed(e).place;
     if (want == 0 || want == e.cami_pos) return;
     const vz::DeviceButton b = want < e.cami_pos ? vz::DeviceButton::left : vz::DeviceButton::right;
     vz::device_mouse_down(m_, b, 0);
@@ -360,35 +476,26 @@ class Bench {
     host_.sync_view();
   }
 
-  void play() {
-    PlainSleeper plain;
-    std::vector<double> overshoots;
-    double pause_total = 0;
-    bool recording = false, over = false;
-    Span span;
-    host_.set_wait_observer([&](double requested, double actual) {
-      // The game's own pauses are of step_ms, 100 to 200 ms; the longer ones are
-      // the miss and bonus holds.
-      if (!recording || requested > 200) return;
-      overshoots.push_back(actual - requested);
-      pause_total += requested;
-      plain.add(requested);
-    });
-
+  // Game A: GAME A pressed, then let go (the game runs inside the release), with
+  // `steer` run every 30 ms. `begun` runs as it starts; `done` once it has run for
+  // `seconds` (ACL then ends it) or is over, whichever comes first.
+  void game(double seconds, const std::function<void()>& steer, const std::function<void()>& begun,
+            const std::function<void()>& done) {
+    bool over = false, finished = false;
+    const auto finish = [&] {
+      if (!finished) done();
+      finished = true;
+    };
     QTimer player;
     player.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&player, &QTimer::timeout, [this] { steer(); });
+    QObject::connect(&player, &QTimer::timeout, steer);
     player.start(30);
 
     QTimer stop;  // ends the game with ACL once the time is up
     stop.setSingleShot(true);
     stop.setTimerType(Qt::PreciseTimer);
     QObject::connect(&stop, &QTimer::timeout, [&] {
-      recording = false;
-      r_.play_seconds = span.wall() / 1000;
-      r_.play_cpu = span.cpu();
-      r_.score = m_.engine.score;
-      r_.lives = m_.engine.lives;
+      finish();
       // ACL asks whether to reset the extended tables too: no.
       QTimer::singleShot(100, [] {
         if (QWidget* box = QApplication::activeModalWidget()) box->close();
@@ -399,7 +506,7 @@ class Bench {
       host_.sync_view();
     });
 
-    QTimer start;  // GAME A pressed, then let go: the game runs inside the release
+    QTimer start;
     start.setTimerType(Qt::PreciseTimer);
     QObject::connect(&start, &QTimer::timeout, [&] {
       if (m_.engine.game_a_down == 0) {
@@ -407,22 +514,44 @@ class Bench {
         return;
       }
       start.stop();
-      span = Span{};
-      recording = true;
-      stop.start(static_cast<int>(s_ * 1000));
+      begun();
+      stop.start(static_cast<int>(seconds * 1000));
       release(vz::DeviceButton::game_a);
       over = true;
     });
     start.start(100);
     run_events_until([&] { return over; });
     player.stop();
-    if (recording) {  // the game ended before the time was up
-      recording = false;
-      r_.play_seconds = span.wall() / 1000;
-      r_.play_cpu = span.cpu();
-      r_.score = m_.engine.score;
-      r_.lives = 0;
-    }
+    finish();
+  }
+
+  void play() {
+    PlainSleeper plain;
+    std::vector<double> overshoots;
+    double pause_total = 0;
+    bool recording = false;
+    Span span;
+    host_.set_wait_observer([&](double requested, double actual) {
+      // The game's own pauses are of step_ms, 100 to 200 ms; the longer ones are
+      // the miss and bonus holds.
+      if (!recording || requested > 200) return;
+      overshoots.push_back(actual - requested);
+      pause_total += requested;
+      plain.add(requested);
+    });
+    game(
+        s_, [this] { steer(); },
+        [&] {
+          span = Span{};
+          recording = true;
+        },
+        [&] {
+          recording = false;
+          r_.play_seconds = span.wall() / 1000;
+          r_.play_cpu = span.cpu();
+          r_.score = m_.engine.score;
+          r_.lives = m_.engine.lives;
+        });
     host_.set_wait_observer(nullptr);
     plain.finish();
     r_.play_cpu = percent(r_.play_cpu - plain.cpu(), r_.play_seconds * 1000);
@@ -437,17 +566,76 @@ class Bench {
     r_.spin_cpu_over_play = percent(spin.cpu(), r_.play_seconds * 1000);
   }
 
+  // The stretcher's places in the window's pixels.
+  std::array<vz::bench::PixelRect, 4> stretcher_places() {
+    std::array<vz::bench::PixelRect, 4> places{};
+    const qreal dpr = window_.devicePixelRatioF();
+    for (int k = 1; k <= 3; ++k) {
+      const vz::Rect& r = m_.scene.cami[k].rect;
+      const QPoint at = window_.device()->mapTo(&window_, QPoint(r.x, r.y));
+      places[k] = {static_cast<int>(at.x() * dpr), static_cast<int>(at.y() * dpr),
+                   static_cast<int>(r.w * dpr), static_cast<int>(r.h * dpr)};
+    }
+    return places;
+  }
+
+  // Game A steered through the X server's keyboard while the sound server's probe
+  // listens: from a key to the frame that shows its move, and from a sound's start
+  // to the server.
+  void latency() {
+    constexpr xcb_keycode_t kLeftKey = 24, kRightKey = 33;  // Q and P
+    std::vector<std::pair<std::string, double>> plays;
+    bool playing = false;
+    host_.sound_player().set_play_observer([&](const std::string& path, double at) {
+      if (playing) plays.emplace_back(lower_file_name(path), at);
+    });
+    vz::bench::KeyToScreen keys(static_cast<xcb_window_t>(window_.winId()), stretcher_places());
+    r_.key_failure = keys.failure();
+    bool calibrated = false;
+    double next_aside = 0;
+    const auto steer_by_key = [&] {
+      const vz::EngineState& e = m_.engine;
+      if (!r_.key_failure.empty() || e.game_mode == 0) return;
+      if (!calibrated) {  // the stretcher has been drawn at its first place by now
+        keys.calibrate(e.cami_pos);
+        calibrated = true;
+        return;
+      }
+      if (keys.waiting()) return;
+      const Need need = place_needed(e);
+      int want = need.place;
+      if (want == 0 || (want == e.cami_pos && need.phases >= 6)) {
+        // Nobody to catch soon: a step aside and back, as a player fidgets, for more
+        // presses to time.
+        if (monotonic_now_ms() < next_aside) return;
+        next_aside = monotonic_now_ms() + 250;
+        want = e.cami_pos == 3 ? 2 : e.cami_pos + 1;
+      }
+      if (want == e.cami_pos) return;
+      const bool left = want < e.cami_pos;
+      keys.press(left ? kLeftKey : kRightKey, e.cami_pos + (left ? -1 : 1));
+    };
+    Span span;
+    game(
+        s_, steer_by_key,
+        [&] {
+          span = Span{};
+          playing = true;
+        },
+        [&] {
+          playing = false;
+          r_.latency_seconds = span.wall() / 1000;
+        });
+    host_.sound_player().set_play_observer(nullptr);
+    keys.stop();
+    r_.key_to_screen = summarize(keys.latencies_ms());
+    r_.key_given_up = keys.given_up();
+    if (r_.heard_file.empty()) return;
+    run_events(3000);  // the probe tells of a sound once it has ended
+    r_.sound = match_sounds(plays, read_heard(r_.heard_file));
+  }
+
   void report() const {
-    auto line = [](const char* measure, const std::string& value, const char* target,
-                   const char* verdict) {
-      std::printf("| %s | %s | %s | %s |\n", measure, value.c_str(), target, verdict);
-    };
-    auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
-    auto fmt = [](const char* f, double v) {
-      char buf[64];
-      std::snprintf(buf, sizeof buf, f, v);
-      return std::string(buf);
-    };
     const Results& r = r_;
     std::printf("Game A: %.1f s scripted, score %d, lives %d; %zu pauses of step_ms.\n",
                 r.play_seconds, r.score, r.lives, r.pauses.n);
@@ -473,8 +661,8 @@ class Bench {
       std::printf("First frame, median of %d starts each: %.1f ms; minimal Qt window %.1f ms.\n",
                   r.first_frame_rounds, r.first_frame_ms, r.anchor_ms);
     }
-    std::printf("\n");
-    std::printf("| Measure | Value | Target | |\n|---|---|---|---|\n");
+    report_latency_text();
+    std::printf("\n| Measure | Value | Target | |\n|---|---|---|---|\n");
     line("Game pause overshoot, median", fmt("%.2f ms", r.pauses.median), "<= 0.3 ms",
          verdict(r.pauses.median <= 0.3));
     line("Game pause overshoot, p99",
@@ -502,13 +690,62 @@ class Bench {
                fmt(", ratio %.2f)", r.first_frame_ms / r.anchor_ms),
            "<= 2.5 x minimal Qt window", verdict(r.first_frame_ms <= 2.5 * r.anchor_ms));
     }
+    latency_lines();
     line("Peak RSS", fmt("%.1f MB", r.peak_rss_kb / 1024.0), "<= 60 MB",
          verdict(r.peak_rss_kb <= 60 * 1024));
     std::fflush(stdout);
   }
 
+  void report_latency() const {
+    report_latency_text();
+    std::printf("\n| Measure | Value | Target | |\n|---|---|---|---|\n");
+    latency_lines();
+    std::fflush(stdout);
+  }
+
+  void report_latency_text() const {
+    const Results& r = r_;
+    std::printf("Load average (1 min): %.2f as the run began, %.2f as it ended.\n", r.load_first,
+                r.load_last);
+    if (!r.key_failure.empty())
+      std::printf("Key to screen: NOT measured: %s.\n", r.key_failure.c_str());
+    std::printf(
+        "Key to screen (%.0f s of Game A steered by X key events): %zu presses, median %.0f ms, "
+        "p95 %.0f ms, max %.0f ms; %d presses moved nothing (a sound held the stretcher).\n",
+        r.latency_seconds, r.key_to_screen.n, r.key_to_screen.median, r.key_to_screen.p95,
+        r.key_to_screen.max, r.key_given_up);
+    if (r.heard_file.empty()) {
+      std::printf("Sound start to server: NOT measured (no sound server's probe).\n");
+      return;
+    }
+    const SoundTimes& t = r.sound;
+    std::printf(
+        "Sound start to server (the same game): %d sounds, median %.1f ms, p95 %.1f ms, max %.1f "
+        "ms; %d not heard; %d broke up (longest gap %.1f ms).\n",
+        t.played, t.delay.median, t.delay.p95, t.delay.max, t.unheard, t.broken, t.longest_gap);
+  }
+
+  void latency_lines() const {
+    const Results& r = r_;
+    const Summary& k = r.key_to_screen;
+    const bool keys = r.key_failure.empty() && k.n > 0;
+    line("Key to screen, median", fmt("%.0f ms", k.median), "<= 5 ms",
+         verdict(keys && k.median <= 5));
+    line("Key to screen, p95", fmt("%.0f ms", k.p95), "<= 16 ms", verdict(keys && k.p95 <= 16));
+    if (r.heard_file.empty()) return;
+    const SoundTimes& t = r.sound;
+    const bool heard = t.delay.n > 0 && t.unheard == 0;
+    line("Sound start to server, median", fmt("%.1f ms", t.delay.median), "<= 30 ms",
+         verdict(heard && t.delay.median <= 30));
+    line("Sound start to server, p95", fmt("%.1f ms", t.delay.p95), "<= 30 ms",
+         verdict(heard && t.delay.p95 <= 30));
+    line("Sounds broken up", fmt("%.0f", t.broken) + fmt(" of %.0f", t.played), "0",
+         verdict(t.played > 0 && t.broken == 0));
+  }
+
   vz::Machine& m_;
   vz::QtHost& host_;
+  vz::MainWindow& window_;
   double s_;  // length of each measured stretch, in seconds
   Results r_;
 };
@@ -522,11 +759,13 @@ class Bench {
 int main(int argc, char** argv) {
   const double started = vz::bench::process_start_ms();
   double seconds = 60;
-  bool first_frame_only = false;
+  bool first_frame_only = false, latency_only = false;
   Results given;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--first-frame") first_frame_only = true;
+    if (arg == "--latency") latency_only = true;
+    if (arg == "--heard" && i + 1 < argc) given.heard_file = argv[++i];
     const auto value = [&] { return i + 1 < argc ? std::stod(argv[++i]) : 0.0; };
     if (arg == "--seconds") seconds = value();
     if (arg == "--first-frame-ms") given.first_frame_ms = value();
@@ -548,9 +787,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  Bench bench(program.machine(), program.host(), seconds, given);
+  Bench bench(program, seconds, given);
   QTimer::singleShot(0, [&] {
-    bench.run();
+    bench.run(latency_only);
     QCoreApplication::exit(0);
   });
   return QApplication::exec();

@@ -50,7 +50,7 @@ class QtHost : public Host {
   // key that removes it.
   int add_window(QWidget* w, std::function<void()> sync);
   void remove_window(int key);
-  const SoundPlayer& sound_player() const { return *player_; }
+  SoundPlayer& sound_player() { return *player_; }
   // Shows the program's own windows.
   void set_dialog_runner(std::function<void(Dialog)> run) { run_dialog_ = std::move(run); }
   // Told the requested and the actual length of every wait that lets events run

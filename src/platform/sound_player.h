@@ -1,6 +1,7 @@
 #pragma once
 // Plays one WAV file at a time, in the three modes the program uses.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,14 +19,16 @@ class SoundPlayer {
   // Synchronous plays block (without letting events run) for the sound's length,
   // with or without an audio device. Failures are ignored.
   void play(const std::string& path, SoundMode mode);
-  // Closes the audio device when nothing plays; the next play opens it again.
+  // Lets the audio output rest when nothing plays; the next play wakes it.
   void close_if_idle();
-  // Starts SDL's audio part on a thread of its own.
+  // Starts opening the audio output on a thread of its own.
   void begin_opening();
-  // Waits until SDL's audio part has started (starting it here if it has not begun).
+  // Waits until an opening under way has ended (starting the first if none has begun).
   void finish_opening();
   // The file the last play call read (empty before the first).
   const std::string& last_file() const;
+  // Told each sound's file and the moment (monotonic ms) it was handed to the output.
+  void set_play_observer(std::function<void(const std::string&, double)> observe);
 
  private:
   struct Impl;

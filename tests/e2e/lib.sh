@@ -236,6 +236,8 @@ e2e_fail() {
 e2e_start_x() {
   e2e_start_xvfb "${1:-1024x768x16}"
   export XDG_CONFIG_HOME="$E2E_TMP/config"
+  # SDL's silent device: no sound server, and none of the user's (sound_lib.sh has one).
+  export SDL_AUDIODRIVER=dummy
   # The first-run notice has been seen, unless a test wants it.
   e2e_settings "[General]
 Viewed=210"
