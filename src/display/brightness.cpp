@@ -1,8 +1,8 @@
 #include <array>
 
 #include "core/machine.h"
+#include "core/settings.h"
 #include "display/display.h"
-#include "shell/settings.h"
 
 namespace vz {
 
@@ -260,7 +260,7 @@ void change_bright(Machine& m) {
   } else {
     mueve_cami(m);
   }
-  save_setting(m, "Setup", "Brightness", std::to_string(m.display.brightness));
+  save_key(m.host.settings(), keys::brightness, m.display.brightness);
 }
 
 void sol_Click(Machine& m) {

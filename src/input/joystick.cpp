@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "core/machine.h"
+#include "core/settings.h"
 #include "core/text.h"
 #include "engine/engine.h"
 #include "input/input.h"
-#include "shell/settings.h"
 
 namespace vz {
 

@@ -3,11 +3,11 @@
 
 #include "clock/clock.h"
 #include "core/machine.h"
+#include "core/settings.h"
 #include "core/text.h"
 #include "display/display.h"
 #include "input/input.h"
 #include "records/records.h"
-#include "shell/settings.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
@@ -176,13 +176,13 @@ void ver_firstrun(Machine& m) {
          "Don't forget to configure the joystick (through 'Options -> Input...', menu) if you "
          "have one installed on your system.",
          MsgIcon::information);
-  save_setting(m, "General", "Viewed", "210");
+  save_key(m.host.settings(), keys::viewed, 210);
 }
 
 void salir(Machine& m) {
   if (m.input.use_dir_keys == 0) {
     m.input.use_dir_keys = -1;
-    save_setting(m, "Setup", "Use DirectionKeys", "-1");
+    save_key(m.host.settings(), keys::use_dir_keys, -1);
   }
   m.shell.exit_asked = 1;
   const MsgResult answer =

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "clock/clock.h"
+#include "core/settings.h"
 #include "core/text.h"
 #include "dialogs/bar.h"
 #include "dialogs/menu.h"
@@ -32,7 +33,6 @@
 #include "records/records.h"
 #include "records/slot_record.h"
 #include "records/stamp.h"
-#include "shell/settings.h"
 #include "shell/shell.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/stored_records.h"
