@@ -267,15 +267,6 @@ void sol_Click(Machine& m) {
   DisplayState& d = m.display;
   d.brightness = d.brightness == 1 ? 0 : 1;
   d.sol_picture = d.brightness;
-  d.chrome.mnu_brillo.checked = d.brightness == 1;
-  change_bright(m);
-}
-
-void mnu_brillo_Click(Machine& m) {
-  DisplayState& d = m.display;
-  d.chrome.mnu_brillo.checked = !d.chrome.mnu_brillo.checked;
-  d.brightness = d.chrome.mnu_brillo.checked ? 1 : 0;
-  d.sol_picture = d.brightness;
   change_bright(m);
 }
 

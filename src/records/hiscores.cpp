@@ -300,10 +300,8 @@ void display_scorescreen(Machine& m) {
 }
 
 void mnu_score_Click(Machine& m) {
-  MenuItemState& item = m.display.chrome.mnu_score;
-  item.checked = !item.checked;
   RecordsState& r = m.records;
-  r.ext_hiscores = item.checked ? 1 : 0;
+  r.ext_hiscores = r.ext_hiscores == 1 ? 0 : 1;
   if (r.ext_hiscores == 0) m.scene.scores.visible = false;
   save_key(m.host.settings(), keys::ext_hiscore, r.ext_hiscores);
   if (r.ext_hiscores == 1) raise_hiscores(m);

@@ -105,7 +105,6 @@ void form_load(Machine& m) {
 void load_settings(Machine& m) {
   SettingsStore& store = m.host.settings();
   m.records.ext_hiscores = read_int(store, keys::ext_hiscore);
-  m.display.chrome.mnu_score.checked = m.records.ext_hiscores == 1;
   load_hiscores(m);
   get_controlsdef(m);
   m.clock.alarm_on = read_int(store, keys::alarm_active);
@@ -164,7 +163,6 @@ void box_Click(Machine& m) {
   ver_firstrun(m);
   Chrome& c = m.display.chrome;
   c.sol_enabled = c.command2_enabled = c.command4_enabled = c.command9_enabled = true;
-  c.mnu_black.enabled = c.mnu_gameview.enabled = c.mnu_brillo.enabled = true;
   m.scene.scores.visible = false;
   c.box_visible = false;
   m.shell.device_started = 1;

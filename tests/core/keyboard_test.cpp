@@ -85,7 +85,7 @@ TEST_F(KeyboardTest, OnlyEscActsBeforeTheStart) {
   EXPECT_EQ(m.input.ank_keys, "");
 
   host.at(450, [&] { m.input.hotspot_keys = "KIV"; });
-  host.choose_menu(MenuItem::none);  // Esc starts the device, then opens the menu
+  host.choose_menu("");  // Esc starts the device, then opens the menu
   key(500, kEsc);
   host.run_until(600);
   EXPECT_FALSE(m.display.chrome.box_visible);
@@ -168,7 +168,7 @@ TEST_F(KeyboardTest, TypedCodes) {
   EXPECT_EQ(m.input.hotspot_keys, "0");
 
   // Typed in full after Esc emptied the buffer, without the hotspot.
-  host.choose_menu(MenuItem::none);
+  host.choose_menu("");
   key(1000, kEsc);
   for (char32_t ch : std::u32string(U"kiva-rox")) type(1100, ch);
   host.run_until(1200);
@@ -182,7 +182,7 @@ TEST_F(KeyboardTest, KeysThatTypeNothingFeedNoCode) {
   for (char32_t ch : std::u32string(U"abcd")) type(100, ch);
   host.run_until(200);
   ASSERT_EQ(m.input.ank_keys, "0");
-  host.choose_menu(MenuItem::none);
+  host.choose_menu("");
   key_down(300, kEsc);
   type(300, U'\x1b');
   for (const char32_t ch : {U'\r', U'\t', U'\b', U'\x7f'}) type(400, ch);
