@@ -1,11 +1,13 @@
 #include "dialogs/menu.h"
 
 #include <iterator>
+#include <optional>
 
 #include "core/joystick_pause.h"
 #include "core/machine.h"
 #include "display/display.h"
 #include "display/views.h"
+#include "input/bindings.h"
 #include "records/records.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
@@ -19,10 +21,10 @@ namespace {
 struct MenuRow {
   const char* name = nullptr;  // nullptr: a separator
   const char* caption = "";
-  const char* shortcut = "";
-  int depth = 0;                              // 1: in the Options submenu
-  bool (*checked)(const Machine&) = nullptr;  // nullptr: not a switch
-  bool (*enabled)(const Machine&) = nullptr;  // nullptr: always
+  std::optional<KeyFunction> shortcut = std::nullopt;  // the key shown beside the caption
+  int depth = 0;                                       // 1: in the Options submenu
+  bool (*checked)(const Machine&) = nullptr;           // nullptr: not a switch
+  bool (*enabled)(const Machine&) = nullptr;           // nullptr: always
   void (*action)(Machine&) = nullptr;
 };
 
@@ -36,37 +38,56 @@ void open_dialog(Machine& m) {
 }
 
 constexpr MenuRow kRows[] = {
-    {"mnu_black", "Black background", "", 0,
-     [](const Machine& m) { return m.display.chrome.black_background; },
-     [](const Machine& m) { return started(m) && !m.display.chrome.shaped; }, change_black},
-    {"mnu_gameview", "Show window", "", 0,
-     [](const Machine& m) { return !m.display.chrome.shaped; },
-     [](const Machine& m) { return started(m) && !m.display.chrome.black_background; },
-     change_view},
-    {"mnu_backside", "View the other side", "", 0, nullptr, nullptr, mnu_backside_Click},
+    {.name = "mnu_black",
+     .caption = "Black background",
+     .checked = [](const Machine& m) { return m.display.chrome.black_background; },
+     .enabled = [](const Machine& m) { return started(m) && !m.display.chrome.shaped; },
+     .action = change_black},
+    {.name = "mnu_gameview",
+     .caption = "Show window",
+     .checked = [](const Machine& m) { return !m.display.chrome.shaped; },
+     .enabled = [](const Machine& m) { return started(m) && !m.display.chrome.black_background; },
+     .action = change_view},
+    {.name = "mnu_backside", .caption = "View the other side", .action = mnu_backside_Click},
     {},
-    {"mnu_load", "Load game...", "F12", 0, nullptr, nullptr, load_state},
-    {"mnu_save", "Save game...", "F11", 0, nullptr, nullptr, save_state},
-    {"mnu_options", "Options"},
-    {"mnu_brillo", "High brightness level", "", 1,
-     [](const Machine& m) { return m.display.brightness == 1; }, started, sol_Click},
-    {"mnu_snd", "Sound", "", 1, [](const Machine& m) { return m.sound.sound_on == 1; }, nullptr,
-     mnu_snd_Click},
-    {"mnu_score", "Extended high scores", "", 1,
-     [](const Machine& m) { return m.records.ext_hiscores == 1; }, nullptr, mnu_score_Click},
-    {"mnu_joy", "Input...", "", 1, nullptr, nullptr, open_dialog<Dialog::input>},
+    {.name = "mnu_load",
+     .caption = "Load game...",
+     .shortcut = KeyFunction::load,
+     .action = load_state},
+    {.name = "mnu_save",
+     .caption = "Save game...",
+     .shortcut = KeyFunction::save,
+     .action = save_state},
+    {.name = "mnu_options", .caption = "Options"},
+    {.name = "mnu_brillo",
+     .caption = "High brightness level",
+     .depth = 1,
+     .checked = [](const Machine& m) { return m.display.brightness == 1; },
+     .enabled = started,
+     .action = sol_Click},
+    {.name = "mnu_snd",
+     .caption = "Sound",
+     .depth = 1,
+     .checked = [](const Machine& m) { return m.sound.sound_on == 1; },
+     .action = mnu_snd_Click},
+    {.name = "mnu_score",
+     .caption = "Extended high scores",
+     .depth = 1,
+     .checked = [](const Machine& m) { return m.records.ext_hiscores == 1; },
+     .action = mnu_score_Click},
+    {.name = "mnu_joy", .caption = "Input...", .depth = 1, .action = open_dialog<Dialog::input>},
     {},
-    {"mnu_Help", "Help/Game Manual", "", 0, nullptr, nullptr, open_dialog<Dialog::help>},
-    {"mnu_abo", "About...", "", 0, nullptr, nullptr, open_dialog<Dialog::about>},
+    {.name = "mnu_Help", .caption = "Help/Game Manual", .action = open_dialog<Dialog::help>},
+    {.name = "mnu_abo", .caption = "About...", .action = open_dialog<Dialog::about>},
     {},
-    {"mnu_salir", "E&xit", "", 0, nullptr, nullptr, salir},
+    {.name = "mnu_salir", .caption = "E&xit", .action = salir},
 };
 
 MenuLine line_of(const Machine& m, const MenuRow& r) {
   if (r.name == nullptr) return MenuLine{};
   return MenuLine{r.name,
                   r.caption,
-                  r.shortcut,
+                  r.shortcut ? key_label(*r.shortcut) : "",
                   r.enabled == nullptr || r.enabled(m),
                   r.checked != nullptr && r.checked(m),
                   r.checked != nullptr,
@@ -100,6 +121,11 @@ void open_popup_menu_at(Machine& m, int x, int y) {
     kRows[chosen].action(m);
   }
   m.display.menu_open = 0;
+}
+
+void open_popup_menu_by_key(Machine& m) {
+  if (m.display.chrome.box_visible) box_Click(m);
+  open_popup_menu(m);
 }
 
 void show_dialog_paused(Machine& m, Dialog d) {

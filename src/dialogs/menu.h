@@ -21,6 +21,9 @@ std::optional<MenuLine> menu_line(const Machine& m, std::string_view name);
 // the chosen item's action.
 void open_popup_menu(Machine& m);
 void open_popup_menu_at(Machine& m, int x, int y);
+// Esc and the context-menu key: the menu at the logo, the first press making the
+// start click.
+void open_popup_menu_by_key(Machine& m);
 
 // Shows one of the program's windows with joystick polling paused around it.
 void show_dialog_paused(Machine& m, Dialog d);

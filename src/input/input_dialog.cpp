@@ -4,6 +4,7 @@
 
 #include "core/machine.h"
 #include "core/settings.h"
+#include "input/bindings.h"
 #include "input/input.h"
 
 namespace vz {
@@ -73,17 +74,17 @@ void input_defaults(Machine& m) {
 void input_tips_click(Machine& m) {
   msgbox(m,
          "The real machine is handled with both hands, so, for a more realistic experience use "
-         "the [Q][P] key configuration.\r\nAs well, if you have a joypad, use the default "
-         "configuration (to handle the game like the real one)\n\r\rFor more information about "
-         "joystick setup, see the Readme.txt file",
+         "the " +
+             key_mark(KeyFunction::left) + key_mark(KeyFunction::right) +
+             " key configuration.\r\nAs well, if you have a joypad, use the default "
+             "configuration (to handle the game like the real one)\n\r\rFor more information about "
+             "joystick setup, see the Readme.txt file",
          MsgIcon::information);
 }
 
 void input_ok_click(Machine& m) {
   InputState& in = m.input;
-  const bool cursors = in.use_dir_keys == 1;
-  in.key_left = cursors ? 37 : 81;
-  in.key_right = cursors ? 39 : 80;
+  steer_with_cursors(in, in.use_dir_keys == 1);
   in.use_joystick = in.dialog.enable_joystick ? 1 : 0;
   if (in.use_joystick == 1) {
     m.host.enable_timer(TimerId::t_joy, true);

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "display/display.h"
+#include "input/bindings.h"
 #include "input/input.h"
 #include "records/records.h"
 #include "shell/shell.h"
@@ -68,8 +69,7 @@ void form_load(Machine& m) {
 
   credit(m, Credit::maker);
   credit(m, Credit::place);
-  m.input.key_left = 81;
-  m.input.key_right = 80;
+  steer_with_cursors(m.input, false);
   const WindowSize outer = m.host.main_window_size();
   m.display.chrome.outer_width = outer.width;
   m.display.chrome.outer_height = outer.height;
