@@ -16,8 +16,8 @@ enum class KeyFunction { left, right, game_a, game_b, time, save, load, menu };
 struct KeyBinding {
   KeyFunction function;
   int key;
-  // LEFT and RIGHT: the cursor key that steers instead of the default key once the
-  // input settings allow the cursors (the default key steers all the same).
+  // LEFT and RIGHT: the cursor key that steers as well once the input settings
+  // allow the cursors.
   int cursor_key = 0;
 };
 
