@@ -23,8 +23,7 @@ BEGIN {
   split("EngineState:engine TipoStates:engine ClockState:clock RecordsState:records " \
         "ScoreTable:records SlotFields:records InputState:input InputDialog:input " \
         "SoundState:sound DialogsState:dialogs HelpViewer:dialogs AboutBox:dialogs " \
-        "ShellState:shell DisplayState:display Chrome:display PictureBanks:display " \
-        "MenuItemState:display", t, " ")
+        "ShellState:shell DisplayState:display Chrome:display PictureBanks:display", t, " ")
   for (i in t) { split(t[i], kv, ":"); typeowner[kv[1]] = kv[2] }
   split("show hide clear fill assign push_back", mu, " ")
   for (i in mu) mutator[mu[i]] = 1

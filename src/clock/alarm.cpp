@@ -3,6 +3,7 @@
 #include "clock/clock.h"
 #include "clock/internal.h"
 #include "core/machine.h"
+#include "core/settings.h"
 #include "core/text.h"
 #include "display/display.h"
 #include "engine/engine.h"
@@ -96,9 +97,9 @@ void save_alarm(Machine& m) {
   const ClockState& c = m.clock;
   m.host.enable_timer(TimerId::tim_fin_inalset, false);
   const SettingWrite writes[] = {
-      {"Alarm", "Hora", std::to_string(c.alarm_hour)},
-      {"Alarm", "Minuto", std::to_string(c.alarm_minute)},
-      {"Alarm", "Active", std::to_string(c.alarm_on)},
+      key_write(keys::alarm_hora, c.alarm_hour),
+      key_write(keys::alarm_minuto, c.alarm_minute),
+      key_write(keys::alarm_active, c.alarm_on),
   };
   m.host.settings().save_all(writes);
 }

@@ -33,29 +33,11 @@ struct ScreenInfo {
   double scale = 1;  // device pixels per window pixel
 };
 
-// The options menu's items.
-enum class MenuItem {
-  none,
-  black,
-  gameview,
-  backside,
-  load,
-  save,
-  options,
-  brillo,
-  snd,
-  score,
-  joy,
-  help,
-  about,
-  salir,
-};
-
 // One line of a pop-up menu as the program wants it shown.
 struct MenuLine {
-  MenuItem item = MenuItem::none;  // none: a separator
-  std::string caption;             // '&' marks the access key
-  std::string shortcut;            // shown only
+  std::string name;      // the item's name (mnu_snd...); empty: a separator
+  std::string caption;   // '&' marks the access key
+  std::string shortcut;  // shown only
   bool enabled = true;
   bool checked = false;
   bool checkable = false;
@@ -139,9 +121,9 @@ class Host {
 
   // Shows one of the program's own windows and returns when it has been closed.
   virtual void show_dialog(Dialog dialog) = 0;
-  // A pop-up menu at a point of the main window's client area; returns the item
-  // chosen, or none when it was dismissed.
-  virtual MenuItem popup_menu(const std::vector<MenuLine>& lines, int x, int y) = 0;
+  // A pop-up menu at a point of the main window's client area; returns the index of
+  // the line chosen, or -1 when it was dismissed.
+  virtual int popup_menu(const std::vector<MenuLine>& lines, int x, int y) = 0;
   // Opens a file or web address with the desktop's opener; failures are ignored.
   virtual void open_document(const std::string& path_or_url) = 0;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/machine.h"
+#include "input/bindings.h"
 #include "shell/shell.h"
 
 namespace vz {
@@ -35,8 +36,12 @@ std::string help_info_text(Machine& m) {
          "\nKVO Simulators is not affiliated with Lumatik, the maker of the original handheld."
          "\nVelmora and Zolt are trademarks of Lumatik.\n\r"
          "Quick Instructions: \n"
-         "To start the game use the [1] and  [2] keys, (Game A/Game B)\n"
-         "To move the stretcher's guys use the [Q] and  [P] keys, (Left/Right)\n"
+         "To start the game use the " +
+         key_mark(KeyFunction::game_a) + " and  " + key_mark(KeyFunction::game_b) +
+         " keys, (Game A/Game B)\n"
+         "To move the stretcher's guys use the " +
+         key_mark(KeyFunction::left) + " and  " + key_mark(KeyFunction::right) +
+         " keys, (Left/Right)\n"
          "(For all functions, you can use the mouse as your fingers on the real machine)\n\r"
          "Press the 'Game Manual...' button below to see the original 'Printed manual'\n"
          "which is included in the real Velmora package.\n\r"

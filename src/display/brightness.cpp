@@ -1,8 +1,8 @@
 #include <array>
 
 #include "core/machine.h"
+#include "core/settings.h"
 #include "display/display.h"
-#include "shell/settings.h"
 
 namespace vz {
 
@@ -260,21 +260,12 @@ void change_bright(Machine& m) {
   } else {
     mueve_cami(m);
   }
-  save_setting(m, "Setup", "Brightness", std::to_string(m.display.brightness));
+  save_key(m.host.settings(), keys::brightness, m.display.brightness);
 }
 
 void sol_Click(Machine& m) {
   DisplayState& d = m.display;
   d.brightness = d.brightness == 1 ? 0 : 1;
-  d.sol_picture = d.brightness;
-  d.chrome.mnu_brillo.checked = d.brightness == 1;
-  change_bright(m);
-}
-
-void mnu_brillo_Click(Machine& m) {
-  DisplayState& d = m.display;
-  d.chrome.mnu_brillo.checked = !d.chrome.mnu_brillo.checked;
-  d.brightness = d.chrome.mnu_brillo.checked ? 1 : 0;
   d.sol_picture = d.brightness;
   change_bright(m);
 }

@@ -1,18 +1,11 @@
 #pragma once
-// The main window around the device face: bar, hint line, views and the options
-// menu's check and enable states.
+// The main window around the device face: bar, hint line and views.
 
 #include <string>
 
 #include "display/scene.h"
 
 namespace vz {
-
-struct MenuItemState {
-  bool enabled = true;
-  bool checked = false;
-  bool operator==(const MenuItemState&) const = default;
-};
 
 enum class WindowState { normal, minimized, maximized };
 
@@ -43,14 +36,6 @@ struct Chrome {
   bool command2_enabled = false;  // Maximize
   bool command4_enabled = false;  // Hide window
   bool command9_enabled = false;  // Minimize
-
-  // The options menu.
-  MenuItemState mnu_black{false, false};
-  MenuItemState mnu_gameview{false, true};
-  MenuItemState mnu_backside{true, false};
-  MenuItemState mnu_brillo{false, true};
-  MenuItemState mnu_snd{true, true};
-  MenuItemState mnu_score{true, false};
 
   bool operator==(const Chrome&) const = default;
 };

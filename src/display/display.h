@@ -31,9 +31,8 @@ bool cami_at(const Machine& m, int k);
 // All three stretchers with their bearers, as ALARM set and the ACL display show them.
 void light_all_stretchers(Machine& m);
 
-// Brightness: the bar's sun button, the menu item, and the switch itself.
+// Brightness: the bar's sun button (the menu item does the same), and the switch itself.
 void sol_Click(Machine& m);
-void mnu_brillo_Click(Machine& m);
 void change_bright(Machine& m);
 // Copies the pictures of level `level` onto every target (no redraw).
 void apply_level_pictures(Machine& m, int level);

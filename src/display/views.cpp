@@ -40,8 +40,6 @@ std::array<Point, 8> make_region(double x_scale, double y_scale, int x_offset, i
 void change_view(Machine& m) {
   Chrome& c = m.display.chrome;
   if (!c.caption.empty()) {
-    c.mnu_gameview.checked = false;
-    c.mnu_black.enabled = false;
     c.caption.clear();
     c.shaped = true;
     c.outer_width = kMarcoCaptioned.w;
@@ -50,8 +48,6 @@ void change_view(Machine& m) {
     c.marco.y = -1;
   } else {
     c.shaped = false;
-    c.mnu_black.enabled = true;
-    c.mnu_gameview.checked = true;
     c.caption = kTitle;
     c.outer_width = kOuterWidthCaptioned;
     c.outer_height = static_cast<int>(m.shell.window_height);
@@ -64,8 +60,6 @@ void change_black(Machine& m) {
   Chrome& c = m.display.chrome;
   if (c.window_state != WindowState::normal) {
     c.black_background = false;
-    c.mnu_gameview.enabled = true;
-    c.mnu_black.checked = false;
     c.marco_border = true;
     c.window_state = WindowState::normal;
     c.marco.x = kMarcoCaptioned.x;
@@ -78,8 +72,6 @@ void change_black(Machine& m) {
     const ScreenInfo s = m.host.screen();
     const double width = s.width_px / s.scale, height = s.height_px / s.scale;
     c.black_background = true;
-    c.mnu_gameview.enabled = false;
-    c.mnu_black.checked = true;
     c.marco.y = static_cast<int>(std::lround(height * 0.85 / 2 - kMarcoCaptioned.h / 2.0 + 20));
     c.marco.x = static_cast<int>(std::lround(width / 2 - kMarcoCaptioned.w / 2.0));
     c.marco_border = false;

@@ -5,8 +5,8 @@ namespace vz {
 
 struct Machine;
 
-// Key codes are those of the Windows virtual-key set (27 Esc, 93 context menu,
-// 81 Q, 80 P, 37/39 cursor left/right, 49..51 main-row digits, 122/123 F11/F12).
+// Key codes are those of the Windows virtual-key set; input/bindings.h says which
+// key does what.
 void form_KeyDown(Machine& m, int key_code, int shift);
 void form_KeyUp(Machine& m, int key_code, int shift);
 void form_KeyPress(Machine& m, char32_t ch);

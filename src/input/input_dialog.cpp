@@ -1,11 +1,11 @@
 #include "input/input_dialog.h"
 
 #include <string>
-#include <vector>
 
 #include "core/machine.h"
+#include "core/settings.h"
+#include "input/bindings.h"
 #include "input/input.h"
-#include "shell/settings.h"
 
 namespace vz {
 
@@ -74,32 +74,29 @@ void input_defaults(Machine& m) {
 void input_tips_click(Machine& m) {
   msgbox(m,
          "The real machine is handled with both hands, so, for a more realistic experience use "
-         "the [Q][P] key configuration.\r\nAs well, if you have a joypad, use the default "
-         "configuration (to handle the game like the real one)\n\r\rFor more information about "
-         "joystick setup, see the Readme.txt file",
+         "the " +
+             key_mark(KeyFunction::left) + key_mark(KeyFunction::right) +
+             " key configuration.\r\nAs well, if you have a joypad, use the default "
+             "configuration (to handle the game like the real one)\n\r\rFor more information about "
+             "joystick setup, see the Readme.txt file",
          MsgIcon::information);
 }
 
 void input_ok_click(Machine& m) {
   InputState& in = m.input;
-  const bool cursors = in.use_dir_keys == 1;
-  in.key_left = cursors ? 37 : 81;
-  in.key_right = cursors ? 39 : 80;
-  std::vector<SettingWrite> writes = {
-      {"Setup", "Use DirectionKeys", std::to_string(in.use_dir_keys)}};
+  steer_with_cursors(in, in.use_dir_keys == 1);
   in.use_joystick = in.dialog.enable_joystick ? 1 : 0;
   if (in.use_joystick == 1) {
     m.host.enable_timer(TimerId::t_joy, true);
   } else {
     stop_joystick_poll(m);
   }
-  writes.push_back({"Setup", "Use Joystick", std::to_string(in.use_joystick)});
   in.joy_map[0] = 1;
-  writes.push_back({"Setup", "Joy_Def", "1"});
-  for (int i = 1; i <= 6; ++i) {
-    writes.push_back({"Setup", key_name(keys::joy_eq, i), std::to_string(in.joy_map[i])});
-  }
-  for (const SettingWrite& w : writes) save_setting(m, w.section, w.key, w.value);
+  SettingsStore& store = m.host.settings();
+  save_key(store, keys::use_dir_keys, in.use_dir_keys);
+  save_key(store, keys::use_joystick, in.use_joystick);
+  save_key(store, keys::joy_def, in.joy_map[0]);
+  for (int i = 1; i <= 6; ++i) save_key(store, keys::joy_eq, in.joy_map[i], i);
   in.dialog.closed = true;
 }
 

@@ -3,10 +3,11 @@
 #include <string_view>
 
 #include "core/machine.h"
+#include "core/settings.h"
 #include "core/text.h"
 #include "engine/engine.h"
+#include "input/bindings.h"
 #include "input/input.h"
-#include "shell/settings.h"
 
 namespace vz {
 
@@ -14,10 +15,7 @@ void get_controlsdef(Machine& m) {
   InputState& in = m.input;
   SettingsStore& store = m.host.settings();
   in.use_dir_keys = read_int(store, keys::use_dir_keys);
-  if (in.use_dir_keys == 1) {
-    in.key_left = 37;
-    in.key_right = 39;
-  }
+  if (in.use_dir_keys == 1) steer_with_cursors(in, true);
   in.nt_mode = read_int(store, keys::nt);
   in.use_joystick = in.nt_mode == 0 ? read_int(store, keys::use_joystick) : 0;
   if (in.use_joystick != 0 && in.use_joystick != 1) in.use_joystick = 0;

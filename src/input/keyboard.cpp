@@ -1,23 +1,44 @@
 // The main window's keys onto the device's buttons, the two typed-letter codes and
 // the value-entry keys.
 #include <cmath>
+#include <optional>
 #include <string>
 
-#include "clock/clock.h"
 #include "core/machine.h"
 #include "core/text.h"
 #include "dialogs/menu.h"
 #include "engine/engine.h"
+#include "input/bindings.h"
 #include "input/input.h"
+#include "input/mouse.h"
 #include "records/records.h"
-#include "shell/shell.h"
 
 namespace vz {
 
 namespace {
 
-constexpr int kEsc = 27, kContextMenu = 93, kQ = 81, kP = 80;
-constexpr int kDigit1 = 49, kDigit2 = 50, kDigit3 = 51, kF11 = 122, kF12 = 123;
+// The device button a key presses, as a finger would.
+std::optional<DeviceButton> button_of(KeyFunction f) {
+  switch (f) {
+    case KeyFunction::left:
+      return DeviceButton::left;
+    case KeyFunction::right:
+      return DeviceButton::right;
+    case KeyFunction::game_a:
+      return DeviceButton::game_a;
+    case KeyFunction::game_b:
+      return DeviceButton::game_b;
+    case KeyFunction::time:
+      return DeviceButton::time;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The keyboard presses LEFT and RIGHT with the shift state 1, the others with 0.
+int shift_of(DeviceButton b) {
+  return b == DeviceButton::left || b == DeviceButton::right ? 1 : 0;
+}
 
 bool start_picture_shown(const Machine& m) {
   return m.display.chrome.box_visible;
@@ -60,30 +81,22 @@ void collect(std::string& buffer, char32_t ch, std::size_t limit) {
 
 void form_KeyDown(Machine& m, int key_code, int) {
   InputState& in = m.input;
-  if (key_code == kEsc || key_code == kContextMenu) {
-    if (start_picture_shown(m)) box_Click(m);
+  const std::optional<KeyFunction> f = key_function(in, key_code);
+  if (f == KeyFunction::menu) {
     in.ank_keys.clear();
     in.hotspot_keys.clear();
-    open_popup_menu(m);
+    open_popup_menu_by_key(m);
   }
-  if (start_picture_shown(m)) return;
-  if (key_code == in.key_left || key_code == kQ) bot_left_MouseDown(m, 1, 1, 0, 0);
-  if (key_code == in.key_right || key_code == kP) bot_right_MouseDown(m, 1, 1, 0, 0);
-  if (key_code == kDigit1) bot_func_a_MouseDown(m, 1, 0, 0, 0);
-  if (key_code == kDigit2) bot_func_b_MouseDown(m, 1, 0, 0, 0);
-  if (key_code == kDigit3) bot_func_t_MouseDown(m, 1, 0, 0, 0);
-  if (key_code == kF11) save_state(m);
-  if (key_code == kF12) load_state(m);
+  if (start_picture_shown(m) || !f) return;
+  if (f == KeyFunction::save) save_state(m);
+  if (f == KeyFunction::load) load_state(m);
+  if (const std::optional<DeviceButton> b = button_of(*f)) device_mouse_down(m, *b, shift_of(*b));
 }
 
 void form_KeyUp(Machine& m, int key_code, int) {
-  const InputState& in = m.input;
-  if (start_picture_shown(m)) return;
-  if (key_code == in.key_left || key_code == kQ) bot_left_MouseUp(m, 1, 1, 0, 0);
-  if (key_code == in.key_right || key_code == kP) bot_right_MouseUp(m, 1, 1, 0, 0);
-  if (key_code == kDigit1) bot_func_a_MouseUp(m, 1, 0, 0, 0);
-  if (key_code == kDigit2) bot_func_b_MouseUp(m, 1, 0, 0, 0);
-  if (key_code == kDigit3) bot_func_t_MouseUp(m, 1, 0, 0, 0);
+  const std::optional<KeyFunction> f = key_function(m.input, key_code);
+  if (start_picture_shown(m) || !f) return;
+  if (const std::optional<DeviceButton> b = button_of(*f)) device_mouse_up(m, *b, shift_of(*b));
 }
 
 void form_KeyPress(Machine& m, char32_t ch) {

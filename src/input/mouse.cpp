@@ -1,8 +1,11 @@
 #include "input/mouse.h"
 
+#include <string>
+
 #include "clock/clock.h"
 #include "core/machine.h"
 #include "engine/engine.h"
+#include "input/bindings.h"
 #include "input/input.h"
 
 namespace vz {
@@ -12,8 +15,9 @@ namespace {
 struct ButtonInfo {
   DeviceButton button;
   Rect rect;
-  const char* tooltip;
+  const char* tooltip;  // after "Use [KEY] " for a button that names its key
   bool hand;
+  std::optional<KeyFunction> key = std::nullopt;
 };
 
 constexpr ButtonInfo kButtons[] = {
@@ -22,8 +26,8 @@ constexpr ButtonInfo kButtons[] = {
     {DeviceButton::time, Scene::kBotFuncT, "Time / Alarm / Demo mode", true},
     {DeviceButton::alarm, Scene::kBotFino1, "Alarm set", false},
     {DeviceButton::acl, Scene::kBotFino2, "Reset / Clear", false},
-    {DeviceButton::left, Scene::kBotLeft, "Use [Q] key for left", true},
-    {DeviceButton::right, Scene::kBotRight, "Use [P] key for right", true},
+    {DeviceButton::left, Scene::kBotLeft, "key for left", true, KeyFunction::left},
+    {DeviceButton::right, Scene::kBotRight, "key for right", true, KeyFunction::right},
     {DeviceButton::menu, Scene::kBotMenu, "Menu", false},
     {DeviceButton::hotspot, Scene::kImage1, "", false},
 };
@@ -44,8 +48,9 @@ std::optional<DeviceButton> device_button_at(int x, int y) {
   return std::nullopt;
 }
 
-const char* device_button_tooltip(DeviceButton b) {
-  return info(b).tooltip;
+std::string device_button_tooltip(DeviceButton b) {
+  const ButtonInfo& i = info(b);
+  return i.key ? "Use " + key_mark(*i.key) + " " + i.tooltip : i.tooltip;
 }
 
 bool device_button_points(DeviceButton b) {

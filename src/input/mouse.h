@@ -3,6 +3,7 @@
 // press, release and click of each device button.
 
 #include <optional>
+#include <string>
 
 namespace vz {
 
@@ -13,7 +14,7 @@ enum class DeviceButton { game_a, game_b, time, alarm, acl, left, right, menu, h
 // The device button at a point of the device picture, if any.
 std::optional<DeviceButton> device_button_at(int x, int y);
 // Tooltip text; empty when the control has none.
-const char* device_button_tooltip(DeviceButton b);
+std::string device_button_tooltip(DeviceButton b);
 // Whether the control shows the pointing hand (the others show a cross-hair or the arrow).
 bool device_button_points(DeviceButton b);
 

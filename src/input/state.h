@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "input/bindings.h"
+
 namespace vz {
 
 // The keyboard and joystick settings dialog.
@@ -18,8 +20,10 @@ struct InputDialog {
 };
 
 struct InputState {
-  int key_left = 81;   // Q
-  int key_right = 80;  // P
+  // Steering keys besides the bindings' own: the same keys, or the cursor keys
+  // (steer_with_cursors).
+  int key_left = binding_of(KeyFunction::left).key;
+  int key_right = binding_of(KeyFunction::right).key;
   int use_dir_keys = 0;
   int nt_mode = 0;
   int use_joystick = 0;

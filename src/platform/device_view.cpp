@@ -330,9 +330,9 @@ bool DeviceView::event(QEvent* e) {
   if (e->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(e);
     const auto b = button_at(help->pos());
-    const char* tip = b ? device_button_tooltip(*b) : "";
-    if (*tip) {
-      QToolTip::showText(help->globalPos(), QString::fromUtf8(tip), this);
+    const std::string tip = b ? device_button_tooltip(*b) : "";
+    if (!tip.empty()) {
+      QToolTip::showText(help->globalPos(), QString::fromStdString(tip), this);
     } else {
       QToolTip::hideText();
     }

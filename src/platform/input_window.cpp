@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "core/machine.h"
+#include "dialogs/menu.h"
 #include "input/input_dialog.h"
 
 namespace vz {
@@ -94,7 +95,8 @@ InputWindow::InputWindow(Machine& m, QtHost& host, QWidget* parent)
     : ProgramWindow(m, host, parent, "Velmora-Zolt Simulator (Input)", kClient) {
   setFont(sans(8.25));
   input_dialog_load(m_);
-  place_from_parent(m_.display.chrome.mnu_gameview.enabled ? QPoint(37, -13) : QPoint(33, 33));
+  place_from_parent(menu_line(m_, "mnu_gameview").value().enabled ? QPoint(37, -13)
+                                                                  : QPoint(33, 33));
 
   label3_ = notice(this, "No joystick support in this version (W2000)", {36, 52, 289, 21});
   label3_->setObjectName("Label3");

@@ -60,7 +60,7 @@ MainWindow::MainWindow(Machine& m, QtHost& host, ArtLibrary& art)
       m_(m),
       host_(host),
       art_(art),
-      keys_(new KeyEvents({[this](const QKeyEvent& e) { return key_code(&e); },
+      keys_(new KeyEvents({key_code_of,
                            [this](int code, int shift, const QString& text) {
                              if (code) form_KeyDown(m_, code, shift);
                              for (const char32_t ch : text.toUcs4()) form_KeyPress(m_, ch);
@@ -315,10 +315,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
     return true;
   }
   return QWidget::eventFilter(watched, e);
-}
-
-int MainWindow::key_code(const QKeyEvent* e) const {
-  return key_code_of(*e);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* e) {

@@ -47,7 +47,6 @@ class MainWindow : public QWidget {
   Placement placement() const;
   // The window manager's close: the exit question, asked from the event loop.
   void close_requested();
-  int key_code(const QKeyEvent* e) const;
   QPushButton* bar_button(QWidget* strip, int x, int w, const QString& tooltip);
 
   Machine& m_;

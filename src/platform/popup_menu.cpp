@@ -4,12 +4,13 @@
 
 namespace vz {
 
-QHash<QAction*, MenuItem> build_popup_menu(QMenu& menu, const std::vector<MenuLine>& lines) {
+QHash<QAction*, int> build_popup_menu(QMenu& menu, const std::vector<MenuLine>& lines) {
   QMenu* sub = nullptr;
-  QHash<QAction*, MenuItem> items;
-  for (const MenuLine& line : lines) {
+  QHash<QAction*, int> items;
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    const MenuLine& line = lines[i];
     QMenu* into = line.depth > 0 && sub ? sub : &menu;
-    if (line.item == MenuItem::none) {
+    if (line.name.empty()) {
       into->addSeparator();
       continue;
     }
@@ -24,7 +25,7 @@ QHash<QAction*, MenuItem> build_popup_menu(QMenu& menu, const std::vector<MenuLi
     a->setEnabled(line.enabled);
     a->setCheckable(line.checkable);
     a->setChecked(line.checked);
-    items.insert(a, line.item);
+    items.insert(a, i);
   }
   return items;
 }

@@ -12,7 +12,7 @@ class QMenu;
 
 namespace vz {
 
-// Fills `menu` with `lines`; returns which item each action stands for.
-QHash<QAction*, MenuItem> build_popup_menu(QMenu& menu, const std::vector<MenuLine>& lines);
+// Fills `menu` with `lines`; returns the index of the line each action stands for.
+QHash<QAction*, int> build_popup_menu(QMenu& menu, const std::vector<MenuLine>& lines);
 
 }  // namespace vz

@@ -296,13 +296,13 @@ void QtHost::show_dialog(Dialog dialog) {
   sync_view();
 }
 
-MenuItem QtHost::popup_menu(const std::vector<MenuLine>& lines, int x, int y) {
+int QtHost::popup_menu(const std::vector<MenuLine>& lines, int x, int y) {
   sync_view();
   QMenu menu(window_);
-  const QHash<QAction*, MenuItem> items = build_popup_menu(menu, lines);
+  const QHash<QAction*, int> items = build_popup_menu(menu, lines);
   const QPoint at = window_ ? window_->mapToGlobal(QPoint(x, y)) : QPoint(x, y);
   QAction* chosen = menu.exec(at);
-  return chosen ? items.value(chosen, MenuItem::none) : MenuItem::none;
+  return chosen ? items.value(chosen, -1) : -1;
 }
 
 void QtHost::open_document(const std::string& path_or_url) {

@@ -79,7 +79,7 @@ class QtHost : public Host {
   std::string input_box(const std::string& prompt, const std::string& title,
                         const std::string& preset) override;
   void show_dialog(Dialog dialog) override;
-  MenuItem popup_menu(const std::vector<MenuLine>& lines, int x, int y) override;
+  int popup_menu(const std::vector<MenuLine>& lines, int x, int y) override;
   void open_document(const std::string& path_or_url) override;
   bool joystick_reader() override;
   std::string joystick_status() override;

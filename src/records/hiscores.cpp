@@ -6,10 +6,10 @@
 
 #include "core/joystick_pause.h"
 #include "core/machine.h"
+#include "core/settings.h"
 #include "core/text.h"
 #include "records/records.h"
 #include "records/stamp.h"
-#include "shell/settings.h"
 
 namespace vz {
 
@@ -30,14 +30,6 @@ int& hiscore_of(Machine& m, int game) {
   return game == 1 ? m.records.hiscore_a : m.records.hiscore_b;
 }
 
-SettingWrite write_of(const KeyDef& def, int n, std::string value) {
-  return SettingWrite{std::string(def.section), key_name(def, n), std::move(value)};
-}
-
-void save_key(Machine& m, const KeyDef& def, const std::string& value) {
-  save_setting(m, std::string(def.section), key_name(def), value);
-}
-
 void clear_table(ScoreTable& t) {
   for (int r = 1; r <= 5; ++r) {
     t.score[r] = 0;
@@ -51,12 +43,12 @@ void write_tables(Machine& m) {
   const ScoreTable& b = m.records.ext_b;
   std::vector<SettingWrite> writes;
   for (int r = 1; r <= 5; ++r) {
-    writes.push_back(write_of(keys::ext_score_a, r, std::to_string(a.score[r])));
-    writes.push_back(write_of(keys::ext_score_b, r, std::to_string(b.score[r])));
-    writes.push_back(write_of(keys::ext_name_a, r, a.name[r]));
-    writes.push_back(write_of(keys::ext_name_b, r, b.name[r]));
-    writes.push_back(write_of(keys::ext_stamp_a, r, a.stamp[r]));
-    writes.push_back(write_of(keys::ext_stamp_b, r, b.stamp[r]));
+    writes.push_back(key_write(keys::ext_score_a, a.score[r], r));
+    writes.push_back(key_write(keys::ext_score_b, b.score[r], r));
+    writes.push_back(key_write(keys::ext_name_a, a.name[r], r));
+    writes.push_back(key_write(keys::ext_name_b, b.name[r], r));
+    writes.push_back(key_write(keys::ext_stamp_a, a.stamp[r], r));
+    writes.push_back(key_write(keys::ext_stamp_b, b.stamp[r], r));
   }
   m.host.settings().save_all(writes);
 }
@@ -209,7 +201,7 @@ void save_hiscore(Machine& m) {
       best = std::max(best, read_int(store, key));
       if (m.engine.score > best) {
         best = m.engine.score;
-        save_key(m, key, std::to_string(best));
+        save_key(store, key, best);
       }
     });
     m.host.do_events();
@@ -308,12 +300,10 @@ void display_scorescreen(Machine& m) {
 }
 
 void mnu_score_Click(Machine& m) {
-  MenuItemState& item = m.display.chrome.mnu_score;
-  item.checked = !item.checked;
   RecordsState& r = m.records;
-  r.ext_hiscores = item.checked ? 1 : 0;
+  r.ext_hiscores = r.ext_hiscores == 1 ? 0 : 1;
   if (r.ext_hiscores == 0) m.scene.scores.visible = false;
-  save_key(m, keys::ext_hiscore, std::to_string(r.ext_hiscores));
+  save_key(m.host.settings(), keys::ext_hiscore, r.ext_hiscores);
   if (r.ext_hiscores == 1) raise_hiscores(m);
 }
 
@@ -334,7 +324,7 @@ void zero_hiscores(Machine& m) {
   m.records.hiscore_a = 0;
   m.records.hiscore_b = 0;
   m.host.settings().save_all(
-      std::array{write_of(keys::hiscore_a, 0, "0"), write_of(keys::hiscore_b, 0, "0")});
+      std::array{key_write(keys::hiscore_a, 0), key_write(keys::hiscore_b, 0)});
 }
 
 void reset_hiscores(Machine& m) {

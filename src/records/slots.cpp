@@ -5,13 +5,13 @@
 
 #include "core/joystick_pause.h"
 #include "core/machine.h"
+#include "core/settings.h"
 #include "core/text.h"
 #include "display/display.h"
 #include "engine/engine.h"
 #include "records/records.h"
 #include "records/slot_record.h"
 #include "records/stamp.h"
-#include "shell/settings.h"
 
 namespace vz {
 
@@ -133,10 +133,8 @@ void save_state(Machine& m) {
   r.slot_record[0] = encode_slot(engine_snapshot(m));
   r.slot_stamp[0] = slot_stamp(r.slot_record[0]);
   // Stamp and record go together: a failed write leaves the old slot whole.
-  const std::array writes{
-      SettingWrite{std::string(keys::slot_stamp.section), key_name(keys::slot_stamp, n),
-                   r.slot_stamp[0]},
-      SettingWrite{std::string(keys::slot.section), key_name(keys::slot, n), r.slot_record[0]}};
+  const std::array writes{key_write(keys::slot_stamp, r.slot_stamp[0], n),
+                          key_write(keys::slot, r.slot_record[0], n)};
   if (m.host.settings().save_all(writes)) {
     msgbox(m, "Game saved!", MsgIcon::information);
   } else {

@@ -3,11 +3,12 @@
 
 #include "clock/clock.h"
 #include "core/machine.h"
+#include "core/settings.h"
 #include "core/text.h"
 #include "display/display.h"
+#include "input/bindings.h"
 #include "input/input.h"
 #include "records/records.h"
-#include "shell/settings.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
@@ -68,8 +69,7 @@ void form_load(Machine& m) {
 
   credit(m, Credit::maker);
   credit(m, Credit::place);
-  m.input.key_left = 81;
-  m.input.key_right = 80;
+  steer_with_cursors(m.input, false);
   const WindowSize outer = m.host.main_window_size();
   m.display.chrome.outer_width = outer.width;
   m.display.chrome.outer_height = outer.height;
@@ -105,7 +105,6 @@ void form_load(Machine& m) {
 void load_settings(Machine& m) {
   SettingsStore& store = m.host.settings();
   m.records.ext_hiscores = read_int(store, keys::ext_hiscore);
-  m.display.chrome.mnu_score.checked = m.records.ext_hiscores == 1;
   load_hiscores(m);
   get_controlsdef(m);
   m.clock.alarm_on = read_int(store, keys::alarm_active);
@@ -164,7 +163,6 @@ void box_Click(Machine& m) {
   ver_firstrun(m);
   Chrome& c = m.display.chrome;
   c.sol_enabled = c.command2_enabled = c.command4_enabled = c.command9_enabled = true;
-  c.mnu_black.enabled = c.mnu_gameview.enabled = c.mnu_brillo.enabled = true;
   m.scene.scores.visible = false;
   c.box_visible = false;
   m.shell.device_started = 1;
@@ -176,13 +174,13 @@ void ver_firstrun(Machine& m) {
          "Don't forget to configure the joystick (through 'Options -> Input...', menu) if you "
          "have one installed on your system.",
          MsgIcon::information);
-  save_setting(m, "General", "Viewed", "210");
+  save_key(m.host.settings(), keys::viewed, 210);
 }
 
 void salir(Machine& m) {
   if (m.input.use_dir_keys == 0) {
     m.input.use_dir_keys = -1;
-    save_setting(m, "Setup", "Use DirectionKeys", "-1");
+    save_key(m.host.settings(), keys::use_dir_keys, -1);
   }
   m.shell.exit_asked = 1;
   const MsgResult answer =

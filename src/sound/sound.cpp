@@ -95,9 +95,7 @@ void snd_alarm(Machine& m) {
 }
 
 void mnu_snd_Click(Machine& m) {
-  MenuItemState& item = m.display.chrome.mnu_snd;
-  item.checked = !item.checked;
-  m.sound.sound_on = item.checked ? 1 : 0;
+  m.sound.sound_on = m.sound.sound_on == 1 ? 0 : 1;
   if (m.sound.sound_on == 0) {
     msgbox(m,
            "Silence mode selected.\n\rNote: the sound will be automatically activated the next "

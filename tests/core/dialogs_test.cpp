@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "dialogs/about.h"
 #include "dialogs/help.h"
 #include "dialogs/menu.h"
@@ -11,49 +14,49 @@ namespace {
 class MenuTest : public MachineTest {
  protected:
   void SetUp() override { boot(); }
-  const MenuLine& line(MenuItem item) {
-    lines = menu_lines(m);
-    for (const MenuLine& l : lines) {
-      if (l.item == item) return l;
-    }
-    throw std::runtime_error("no such item");
-  }
-  void choose(MenuItem item) {
-    host.choose_menu(item);
+  MenuLine line(const char* name) { return menu_item(m, name); }
+  void choose(const char* name) {
+    host.choose_menu(name);
     host.at(host.now(), [this] { open_popup_menu(m); });
     host.run_for(5);
   }
-  std::vector<MenuLine> lines;
 };
 
 TEST_F(MenuTest, ItemsInOrder) {
-  const std::vector<MenuLine> got = menu_lines(m);
+  // The items named here in their order, with the separators ("") between them; an
+  // item added later may stand anywhere among them.
   const struct {
-    MenuItem item;
+    const char* name;
     const char* caption;
     const char* shortcut;
     int depth;
   } expected[] = {
-      {MenuItem::black, "Black background", "", 0},
-      {MenuItem::gameview, "Show window", "", 0},
-      {MenuItem::backside, "View the other side", "", 0},
-      {MenuItem::none, "", "", 0},
-      {MenuItem::load, "Load game...", "F12", 0},
-      {MenuItem::save, "Save game...", "F11", 0},
-      {MenuItem::options, "Options", "", 0},
-      {MenuItem::brillo, "High brightness level", "", 1},
-      {MenuItem::snd, "Sound", "", 1},
-      {MenuItem::score, "Extended high scores", "", 1},
-      {MenuItem::joy, "Input...", "", 1},
-      {MenuItem::none, "", "", 0},
-      {MenuItem::help, "Help/Game Manual", "", 0},
-      {MenuItem::about, "About...", "", 0},
-      {MenuItem::none, "", "", 0},
-      {MenuItem::salir, "E&xit", "", 0},
+      {"mnu_black", "Black background", "", 0},
+      {"mnu_gameview", "Show window", "", 0},
+      {"mnu_backside", "View the other side", "", 0},
+      {"", "", "", 0},
+      {"mnu_load", "Load game...", "F12", 0},
+      {"mnu_save", "Save game...", "F11", 0},
+      {"mnu_options", "Options", "", 0},
+      {"mnu_brillo", "High brightness level", "", 1},
+      {"mnu_snd", "Sound", "", 1},
+      {"mnu_score", "Extended high scores", "", 1},
+      {"mnu_joy", "Input...", "", 1},
+      {"", "", "", 0},
+      {"mnu_Help", "Help/Game Manual", "", 0},
+      {"mnu_abo", "About...", "", 0},
+      {"", "", "", 0},
+      {"mnu_salir", "E&xit", "", 0},
   };
+  std::set<std::string> named;
+  for (const auto& e : expected) named.insert(e.name);
+  std::vector<MenuLine> got;
+  for (const MenuLine& l : menu_lines(m)) {
+    if (named.contains(l.name)) got.push_back(l);
+  }
   ASSERT_EQ(got.size(), std::size(expected));
   for (std::size_t i = 0; i < got.size(); ++i) {
-    EXPECT_EQ(got[i].item, expected[i].item) << i;
+    EXPECT_EQ(got[i].name, expected[i].name) << i;
     EXPECT_EQ(got[i].caption, expected[i].caption) << i;
     EXPECT_EQ(got[i].shortcut, expected[i].shortcut) << i;
     EXPECT_EQ(got[i].depth, expected[i].depth) << i;
@@ -63,7 +66,7 @@ TEST_F(MenuTest, ItemsInOrder) {
 TEST_F(MenuTest, OpensAtTheLogoWithMenuOpenSet) {
   int open_during = -1;
   host.on_dialog = [&](Dialog) { open_during = m.display.menu_open; };
-  choose(MenuItem::about);
+  choose("mnu_abo");
   ASSERT_EQ(host.popups.size(), 1u);
   EXPECT_EQ(host.popups[0].x, 8 + 24 + 20);
   EXPECT_EQ(host.popups[0].y, 20 + 36 + 20);
@@ -72,25 +75,25 @@ TEST_F(MenuTest, OpensAtTheLogoWithMenuOpenSet) {
 }
 
 TEST_F(MenuTest, CheckAndEnableRulesFollowTheActions) {
-  EXPECT_TRUE(line(MenuItem::black).enabled);
-  EXPECT_TRUE(line(MenuItem::gameview).checked);
-  EXPECT_FALSE(line(MenuItem::brillo).checked);
-  choose(MenuItem::brillo);
-  EXPECT_TRUE(line(MenuItem::brillo).checked);
+  EXPECT_TRUE(line("mnu_black").enabled);
+  EXPECT_TRUE(line("mnu_gameview").checked);
+  EXPECT_FALSE(line("mnu_brillo").checked);
+  choose("mnu_brillo");
+  EXPECT_TRUE(line("mnu_brillo").checked);
   EXPECT_EQ(m.display.brightness, 1);
-  choose(MenuItem::gameview);
-  EXPECT_FALSE(line(MenuItem::gameview).checked);
-  EXPECT_FALSE(line(MenuItem::black).enabled);
-  choose(MenuItem::gameview);
-  choose(MenuItem::black);
-  EXPECT_TRUE(line(MenuItem::black).checked);
-  EXPECT_FALSE(line(MenuItem::gameview).enabled);
-  choose(MenuItem::black);
-  EXPECT_FALSE(line(MenuItem::black).checked);
-  EXPECT_TRUE(line(MenuItem::gameview).enabled);
-  choose(MenuItem::backside);
+  choose("mnu_gameview");
+  EXPECT_FALSE(line("mnu_gameview").checked);
+  EXPECT_FALSE(line("mnu_black").enabled);
+  choose("mnu_gameview");
+  choose("mnu_black");
+  EXPECT_TRUE(line("mnu_black").checked);
+  EXPECT_FALSE(line("mnu_gameview").enabled);
+  choose("mnu_black");
+  EXPECT_FALSE(line("mnu_black").checked);
+  EXPECT_TRUE(line("mnu_gameview").enabled);
+  choose("mnu_backside");
   EXPECT_TRUE(m.display.chrome.atras_visible);
-  choose(MenuItem::backside);
+  choose("mnu_backside");
   EXPECT_TRUE(m.display.chrome.marco_visible);
 }
 
@@ -99,10 +102,10 @@ TEST_F(MenuTest, DialogsPauseTheJoystickAndRestartItOnlyIfItRan) {
   host.enable_timer(TimerId::t_joy, true);
   std::vector<bool> polling;
   host.on_dialog = [&](Dialog) { polling.push_back(host.timer_enabled(TimerId::t_joy)); };
-  choose(MenuItem::help);
+  choose("mnu_Help");
   EXPECT_TRUE(host.timer_enabled(TimerId::t_joy));
   host.enable_timer(TimerId::t_joy, false);
-  choose(MenuItem::about);
+  choose("mnu_abo");
   EXPECT_FALSE(host.timer_enabled(TimerId::t_joy));
   EXPECT_EQ(polling, (std::vector<bool>{false, false}));
   EXPECT_EQ(host.dialogs, (std::vector<Dialog>{Dialog::help, Dialog::about}));

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "dialogs/menu.h"
 #include "display/display.h"
 #include "engine/engine.h"
 #include "tests/support/machine_fixture.h"
@@ -233,15 +234,16 @@ TEST_F(BrightnessTest, SwitchingTwiceRestoresEveryPictureAndWritesTwice) {
   host.at(200, [&] { sol_Click(m); });
   host.run_until(300);
   EXPECT_EQ(m.display.brightness, 1);
-  EXPECT_TRUE(m.display.chrome.mnu_brillo.checked);
+  EXPECT_TRUE(menu_item(m, "mnu_brillo").checked);
   EXPECT_EQ(m.display.sol_picture, 1);
   EXPECT_EQ(m.display.marco_pic.level, 1);
   EXPECT_EQ(m.scene.tipo[7].pic.level, 1);
   EXPECT_EQ(host.store().get("Setup", "Brightness"), "1");
-  host.at(400, [&] { mnu_brillo_Click(m); });
+  host.choose_menu("mnu_brillo");
+  host.at(400, [&] { open_popup_menu(m); });
   host.run_until(500);
   EXPECT_EQ(m.display.brightness, 0);
-  EXPECT_FALSE(m.display.chrome.mnu_brillo.checked);
+  EXPECT_FALSE(menu_item(m, "mnu_brillo").checked);
   EXPECT_EQ(m.display.marco_pic, front);
   auto after = lit_pictures(m.scene);
   EXPECT_EQ(std::get<1>(after.back()), Art::botrojo);

@@ -71,6 +71,18 @@ TEST_F(InputDialogTest, AssigningFunctionsAndEnablingThePoll) {
   EXPECT_EQ(captions(), "------");
 }
 
+TEST_F(InputDialogTest, TipsNameTheKeys) {
+  host.answer_message("The real machine is handled with both hands");
+  run([&] { input_tips_click(m); });
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text,
+            "The real machine is handled with both hands, so, for a more realistic experience "
+            "use the [Q][P] key configuration.\r\nAs well, if you have a joypad, use the default "
+            "configuration (to handle the game like the real one)\n\r\rFor more information "
+            "about joystick setup, see the Readme.txt file");
+  EXPECT_EQ(host.messages[0].icon, MsgIcon::information);
+}
+
 TEST_F(InputDialogTest, PanelOrNoticeByReader) {
   for (bool reader : {true, false}) {
     host.has_joystick_reader = reader;

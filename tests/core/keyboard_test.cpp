@@ -10,6 +10,7 @@ namespace vz::test {
 namespace {
 
 constexpr int kEsc = 27, kQ = 81, kP = 80, kCursorLeft = 37, kCursorRight = 39, k1 = 49;
+constexpr int kContextMenu = 93, kF11 = 122, kF12 = 123, kKeypad1 = 97;
 
 class KeyboardTest : public MachineTest {
  protected:
@@ -85,7 +86,7 @@ TEST_F(KeyboardTest, OnlyEscActsBeforeTheStart) {
   EXPECT_EQ(m.input.ank_keys, "");
 
   host.at(450, [&] { m.input.hotspot_keys = "KIV"; });
-  host.choose_menu(MenuItem::none);  // Esc starts the device, then opens the menu
+  host.choose_menu("");  // Esc starts the device, then opens the menu
   key(500, kEsc);
   host.run_until(600);
   EXPECT_FALSE(m.display.chrome.box_visible);
@@ -95,6 +96,56 @@ TEST_F(KeyboardTest, OnlyEscActsBeforeTheStart) {
   key_down(700, k1);
   host.run_until(800);
   EXPECT_EQ(m.engine.game_a_down, 1);
+}
+
+struct PressCase {
+  int code;
+  Sprite Scene::*pressed;  // the button whose picture shows it pressed, if any
+  bool menu;
+  friend void PrintTo(const PressCase& c, std::ostream* os) { *os << "key " << c.code; }
+};
+
+class KeyPressTest : public KeyboardTest, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(KeyPressTest, PressesItsButtonOrOpensTheMenu) {
+  const PressCase c = GetParam();
+  boot();
+  if (c.menu) host.choose_menu("");
+  key_down(100, c.code);
+  host.run_until(200);
+  for (Sprite Scene::*b : {&Scene::bot_func_a, &Scene::bot_func_b, &Scene::bot_func_t}) {
+    EXPECT_EQ((m.scene.*b).pic == m.display.banks.i_botfunc[1], b == c.pressed);
+  }
+  EXPECT_EQ(host.popups.size(), c.menu ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyPressTest,
+                         ::testing::Values(PressCase{k1, &Scene::bot_func_a, false},
+                                           PressCase{50, &Scene::bot_func_b, false},
+                                           PressCase{51, &Scene::bot_func_t, false},
+                                           PressCase{kKeypad1, nullptr, false},
+                                           PressCase{kEsc, nullptr, true},
+                                           PressCase{kContextMenu, nullptr, true}));
+
+TEST_F(KeyboardTest, F11SavesAndF12Loads) {
+  boot();
+  host.at(10, [this] {
+    m.clock.time_mode = 0;
+    host.enable_timer(TimerId::tim_fuego, false);
+    m.engine.game_mode = 1;
+    m.engine.lives = 3;
+  });
+  host.answer_input("Select (1,2,3)", "2");
+  host.answer_message("Game saved!");
+  key(100, kF11);
+  host.run_until(300);
+  EXPECT_NE(host.store().get("State", "Slot_2"), "");
+  host.answer_input("Select (1,2,3)", "3");  // an empty slot: nothing is loaded or written
+  key(400, kF12);
+  host.run_until(600);
+  EXPECT_EQ(host.input_prompts.size(), 2u);
+  EXPECT_EQ(host.store().get("State", "Slot_3"), "");
+  EXPECT_EQ(host.messages.size(), 1u);
 }
 
 struct ValueEntry {
@@ -168,7 +219,7 @@ TEST_F(KeyboardTest, TypedCodes) {
   EXPECT_EQ(m.input.hotspot_keys, "0");
 
   // Typed in full after Esc emptied the buffer, without the hotspot.
-  host.choose_menu(MenuItem::none);
+  host.choose_menu("");
   key(1000, kEsc);
   for (char32_t ch : std::u32string(U"kiva-rox")) type(1100, ch);
   host.run_until(1200);
@@ -182,7 +233,7 @@ TEST_F(KeyboardTest, KeysThatTypeNothingFeedNoCode) {
   for (char32_t ch : std::u32string(U"abcd")) type(100, ch);
   host.run_until(200);
   ASSERT_EQ(m.input.ank_keys, "0");
-  host.choose_menu(MenuItem::none);
+  host.choose_menu("");
   key_down(300, kEsc);
   type(300, U'\x1b');
   for (const char32_t ch : {U'\r', U'\t', U'\b', U'\x7f'}) type(400, ch);

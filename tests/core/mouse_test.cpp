@@ -47,5 +47,27 @@ TEST(DeviceButtons, HitRectanglesAreTheButtonsPlaces) {
   }
 }
 
+TEST(DeviceButtons, TooltipsAndPointers) {
+  const struct {
+    DeviceButton button;
+    const char* tooltip;
+    bool hand;
+  } cases[] = {
+      {DeviceButton::game_a, "Game A start", true},
+      {DeviceButton::game_b, "Game B start", true},
+      {DeviceButton::time, "Time / Alarm / Demo mode", true},
+      {DeviceButton::alarm, "Alarm set", false},
+      {DeviceButton::acl, "Reset / Clear", false},
+      {DeviceButton::left, "Use [Q] key for left", true},
+      {DeviceButton::right, "Use [P] key for right", true},
+      {DeviceButton::menu, "Menu", false},
+      {DeviceButton::hotspot, "", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(device_button_tooltip(c.button), c.tooltip);
+    EXPECT_EQ(device_button_points(c.button), c.hand) << c.tooltip;
+  }
+}
+
 }  // namespace
 }  // namespace vz

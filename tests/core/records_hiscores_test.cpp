@@ -418,7 +418,7 @@ TEST_F(HiscoreTest, SwitchedOffPlacesUnnamedEntriesWithoutDialogOrScreen) {
   host.at(3100, [this] { mnu_score_Click(m); });
   host.run_until(3200);
   EXPECT_EQ(m.records.ext_hiscores, 1);
-  EXPECT_TRUE(m.display.chrome.mnu_score.checked);
+  EXPECT_TRUE(menu_item(m, "mnu_score").checked);
   EXPECT_EQ(host.store().get("Setup", "Extended HiScore"), "1");
   EXPECT_EQ(m.records.hiscore_a, 50);                      // raised to rank 1
   EXPECT_EQ(host.store().get("HiScores", "GameA"), "35");  // in memory only
@@ -427,12 +427,12 @@ TEST_F(HiscoreTest, SwitchedOffPlacesUnnamedEntriesWithoutDialogOrScreen) {
 TEST_F(HiscoreTest, SwitchingOffHidesTheScreen) {
   boot();
   host.run_until(10);
-  ASSERT_TRUE(m.display.chrome.mnu_score.checked);
+  ASSERT_TRUE(menu_item(m, "mnu_score").checked);
   m.scene.scores.visible = true;
   host.at(100, [this] { mnu_score_Click(m); });
   host.run_until(200);
   EXPECT_EQ(m.records.ext_hiscores, 0);
-  EXPECT_FALSE(m.display.chrome.mnu_score.checked);
+  EXPECT_FALSE(menu_item(m, "mnu_score").checked);
   EXPECT_FALSE(m.scene.scores.visible);
   EXPECT_EQ(host.store().get("Setup", "Extended HiScore"), "0");
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "clock/clock.h"
+#include "core/settings.h"
 #include "core/text.h"
 #include "dialogs/bar.h"
 #include "dialogs/menu.h"
@@ -32,7 +33,6 @@
 #include "records/records.h"
 #include "records/slot_record.h"
 #include "records/stamp.h"
-#include "shell/settings.h"
 #include "shell/shell.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/stored_records.h"
@@ -315,15 +315,14 @@ class Session {
     return a;
   }
 
-  MenuItem choose(const std::vector<MenuLine>& lines) {
-    std::vector<MenuItem> items;
-    for (const MenuLine& l : lines) {
-      if (l.item != MenuItem::none && l.enabled) items.push_back(l.item);
+  int choose(const std::vector<MenuLine>& lines) {
+    std::vector<int> items;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (!lines[i].name.empty() && lines[i].enabled) items.push_back(static_cast<int>(i));
     }
-    const MenuItem item = items.empty() || chance(0.1)
-                              ? MenuItem::none
-                              : items[pick(0, static_cast<int>(items.size()) - 1)];
-    trace("menu item " + std::to_string(static_cast<int>(item)));
+    const int item =
+        items.empty() || chance(0.1) ? -1 : items[pick(0, static_cast<int>(items.size()) - 1)];
+    trace("menu item " + (item < 0 ? std::string("none") : lines[item].name));
     return item;
   }
 

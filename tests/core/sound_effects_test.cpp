@@ -141,7 +141,7 @@ TEST_F(SoundTest, SwitchingSoundOffTellsWhatHappens) {
   host.at(100, [&] { mnu_snd_Click(m); });
   host.run_until(200);
   EXPECT_EQ(m.sound.sound_on, 0);
-  EXPECT_FALSE(m.display.chrome.mnu_snd.checked);
+  EXPECT_FALSE(menu_item(m, "mnu_snd").checked);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text,
             "Silence mode selected.\n\rNote: the sound will be automatically activated the next "
@@ -152,7 +152,7 @@ TEST_F(SoundTest, SwitchingSoundOffTellsWhatHappens) {
   host.at(300, [&] { mnu_snd_Click(m); });
   host.run_until(400);
   EXPECT_EQ(m.sound.sound_on, 1);
-  EXPECT_TRUE(m.display.chrome.mnu_snd.checked);
+  EXPECT_TRUE(menu_item(m, "mnu_snd").checked);
   EXPECT_EQ(host.messages.size(), 1u);
 }
 

@@ -18,9 +18,10 @@ TEST_F(StartupTest, EmptyStoreStartsWithTheDefaults) {
   boot();
   host.run_until(10);
   EXPECT_EQ(m.records.ext_hiscores, 1);
-  EXPECT_TRUE(m.display.chrome.mnu_score.checked);
+  EXPECT_TRUE(menu_item(m, "mnu_score").checked);
   EXPECT_EQ(m.display.brightness, 0);
-  EXPECT_FALSE(m.display.chrome.mnu_brillo.checked);
+  EXPECT_FALSE(menu_item(m, "mnu_brillo").checked);
+  EXPECT_TRUE(menu_item(m, "mnu_snd").checked);
   EXPECT_EQ(m.display.sol_picture, 0);
   EXPECT_EQ(m.clock.alarm_on, 0);
   EXPECT_EQ(m.input.key_left, 81);
@@ -65,11 +66,11 @@ TEST_F(StartupTest, StoredValuesAreReadWithTheirRules) {
     EXPECT_EQ(mm.clock.alarm_on, c.alarm_on) << c.active;
     EXPECT_EQ(mm.clock.alarm_minute, c.alarm_minute) << c.minuto;
     EXPECT_EQ(mm.display.brightness, c.level) << c.brightness;
-    EXPECT_EQ(mm.display.chrome.mnu_brillo.checked, c.level == 1) << c.brightness;
+    EXPECT_EQ(menu_item(mm, "mnu_brillo").checked, c.level == 1) << c.brightness;
     EXPECT_EQ(mm.display.marco_pic.level, c.level) << c.brightness;
     EXPECT_EQ(h.store().get("Setup", "Brightness"), std::to_string(c.level));
     EXPECT_EQ(mm.records.ext_hiscores, c.ext_on) << c.ext;
-    EXPECT_EQ(mm.display.chrome.mnu_score.checked, c.ext_on == 1) << c.ext;
+    EXPECT_EQ(menu_item(mm, "mnu_score").checked, c.ext_on == 1) << c.ext;
   }
 }
 
@@ -239,6 +240,8 @@ TEST_F(StartupTest, FirstRunNoticeOnceAtTheStartClick) {
   host.store().values.clear();
   boot(false);
   EXPECT_TRUE(host.messages.empty()) << "nothing is shown before the click";
+  const char* const started_items[] = {"mnu_black", "mnu_gameview", "mnu_brillo"};
+  for (const char* item : started_items) EXPECT_FALSE(menu_item(m, item).enabled) << item;
   host.answer_message(
       "Don't forget to configure the joystick (through 'Options -> Input...', menu)");
   host.at(100, [&] { box_Click(m); });
@@ -247,8 +250,7 @@ TEST_F(StartupTest, FirstRunNoticeOnceAtTheStartClick) {
   EXPECT_EQ(host.store().get("General", "Viewed"), "210");
   EXPECT_TRUE(m.display.chrome.sol_enabled && m.display.chrome.command2_enabled &&
               m.display.chrome.command4_enabled && m.display.chrome.command9_enabled);
-  EXPECT_TRUE(m.display.chrome.mnu_black.enabled && m.display.chrome.mnu_gameview.enabled &&
-              m.display.chrome.mnu_brillo.enabled);
+  for (const char* item : started_items) EXPECT_TRUE(menu_item(m, item).enabled) << item;
 }
 
 TEST_F(StartupTest, ExitAsksAndNoKeepsRunning) {

@@ -37,10 +37,11 @@ void expect_view(const Machine& m, const Expect& e, const char* step) {
   EXPECT_EQ(c.shaped, e.view == View::shaped);
   EXPECT_EQ(c.black_background, e.view == View::black);
   EXPECT_EQ(c.barra_visible && c.label3_visible, e.barra_and_hint);
-  EXPECT_EQ(c.mnu_black.enabled, e.black_enabled);
-  EXPECT_EQ(c.mnu_black.checked, e.black_checked);
-  EXPECT_EQ(c.mnu_gameview.enabled, e.show_enabled);
-  EXPECT_EQ(c.mnu_gameview.checked, e.show_checked);
+  const MenuLine black = menu_item(m, "mnu_black"), show = menu_item(m, "mnu_gameview");
+  EXPECT_EQ(black.enabled, e.black_enabled);
+  EXPECT_EQ(black.checked, e.black_checked);
+  EXPECT_EQ(show.enabled, e.show_enabled);
+  EXPECT_EQ(show.checked, e.show_checked);
 }
 
 TEST_F(ViewsTest, TransitionsBetweenTheViews) {

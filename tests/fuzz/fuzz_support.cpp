@@ -64,7 +64,7 @@ FuzzMachine::FuzzMachine() {
     answers.pop_front();
     return a;
   };
-  host.menu_responder = [](const std::vector<MenuLine>&) { return MenuItem::none; };
+  host.menu_responder = [](const std::vector<MenuLine>&) { return -1; };
 }
 
 void FuzzMachine::run(const std::function<void()>& fn) {

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/settings.h"
 #include "posix/ini_store.h"
-#include "shell/settings.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace vz::fuzz {

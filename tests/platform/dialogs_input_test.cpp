@@ -12,15 +12,16 @@ using InputWindowTest = DialogsTest;
 TEST_F(InputWindowTest, NoticeOrJoystickPanelByReaderAndPlaceByView) {
   const struct {
     bool reader;
-    bool gameview_enabled;  // the menu item "Show window"
+    bool black;  // the black view, where the menu item "Show window" is disabled
     QPoint offset;
   } cases[] = {
-      {false, true, {37, -13}},
-      {true, false, {33, 33}},
+      {false, false, {37, -13}},
+      {true, true, {33, 33}},
   };
+  m.shell.device_started = 1;
   for (const auto& c : cases) {
     host.reader = c.reader;
-    m.display.chrome.mnu_gameview.enabled = c.gameview_enabled;
+    m.display.chrome.black_background = c.black;
     open(Dialog::input, {
                             [&](QDialog& w) {
                               EXPECT_EQ(w.windowTitle(), "Velmora-Zolt Simulator (Input)");

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/settings.h"
+#include "core/settings.h"
 #include "tests/support/temp_dir.h"
 
 namespace vz {

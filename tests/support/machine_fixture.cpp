@@ -1,7 +1,10 @@
 #include "tests/support/machine_fixture.h"
 
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 
+#include "dialogs/menu.h"
 #include "display/display.h"
 #include "engine/engine.h"
 #include "input/input.h"
@@ -16,6 +19,12 @@ void fill_program_dir(const TempDir& dir) {
     fs::copy_file(fs::path(VZ_BUILD_DIR) / f, dir.path() / f);
   }
   for (const char* f : {"LK-Zolt", "Readme.txt", "WhatsNew.txt"}) dir.write(f, "x");
+}
+
+MenuLine menu_item(const Machine& m, const char* name) {
+  const std::optional<MenuLine> line = menu_line(m, name);
+  if (!line) throw std::invalid_argument(std::string("the menu has no item ") + name);
+  return *line;
 }
 
 MachineTest::MachineTest() {

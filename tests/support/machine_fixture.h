@@ -17,6 +17,10 @@ namespace vz::test {
 // Puts the files the program checks at start-up into `dir`.
 void fill_program_dir(const TempDir& dir);
 
+// The options menu's item of that name as it would be shown now; throws when the
+// menu has no such item.
+MenuLine menu_item(const Machine& m, const char* name);
+
 class MachineTest : public ::testing::Test {
  protected:
   MachineTest();

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "core/settings.h"
 #include "records/stamp.h"
-#include "shell/settings.h"
 
 namespace vz::test {
 

@@ -393,16 +393,21 @@ void VirtualHost::show_dialog(Dialog dialog) {
   if (on_dialog) on_dialog(dialog);
 }
 
-MenuItem VirtualHost::popup_menu(const std::vector<MenuLine>& lines, int x, int y) {
+int VirtualHost::popup_menu(const std::vector<MenuLine>& lines, int x, int y) {
   popups.push_back(Popup{lines, x, y});
   if (menu_choices_.empty() && menu_responder) return menu_responder(lines);
   if (menu_choices_.empty()) {
     ADD_FAILURE() << "unexpected pop-up menu at " << x << "," << y;
-    return MenuItem::none;
+    return -1;
   }
-  const MenuItem choice = menu_choices_.front();
+  const std::string name = menu_choices_.front();
   menu_choices_.pop_front();
-  return choice;
+  if (name.empty()) return -1;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].name == name) return static_cast<int>(i);
+  }
+  ADD_FAILURE() << "the menu has no item " << name;
+  return -1;
 }
 
 void VirtualHost::open_document(const std::string& path_or_url) {

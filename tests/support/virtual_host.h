@@ -86,15 +86,16 @@ class VirtualHost : public Host {
   // `delay_ms` of virtual time during which events run (a modal dialog's loop).
   void answer_message(std::string text, MsgResult result = MsgResult::ok, double delay_ms = 0);
   void answer_input(std::string prompt, std::string answer, double delay_ms = 0);
-  // The next pop-up menu is answered by choosing `item` (MenuItem::none dismisses it).
-  void choose_menu(MenuItem item) { menu_choices_.push_back(item); }
+  // The next pop-up menu is answered by choosing the item named `name` (mnu_snd...);
+  // an empty name dismisses it.
+  void choose_menu(std::string name) { menu_choices_.push_back(std::move(name)); }
   // Answer every unscripted message box with its default button instead of failing.
   void accept_unexpected_messages(bool on) { lenient_messages_ = on; }
   // Answers for whatever the script does not answer, for runs driven by random input
   // (they run on the machine thread, in place of the user at the dialog).
   std::function<MsgResult(const MessageBox&)> message_responder;
   std::function<std::string(const std::string& prompt)> input_responder;
-  std::function<MenuItem(const std::vector<MenuLine>&)> menu_responder;
+  std::function<int(const std::vector<MenuLine>&)> menu_responder;  // a line's index, or -1
 
   // --- Logs -----------------------------------------------------------------
   struct SoundPlay {
@@ -142,7 +143,7 @@ class VirtualHost : public Host {
   std::string input_box(const std::string& prompt, const std::string& title,
                         const std::string& preset) override;
   void show_dialog(Dialog dialog) override;
-  MenuItem popup_menu(const std::vector<MenuLine>& lines, int x, int y) override;
+  int popup_menu(const std::vector<MenuLine>& lines, int x, int y) override;
   void open_document(const std::string& path_or_url) override;
   bool joystick_reader() override;
   std::string joystick_status() override;
@@ -220,7 +221,7 @@ class VirtualHost : public Host {
   };
   std::deque<ScriptedAnswer> message_answers_, input_answers_;
   bool lenient_messages_ = false;
-  std::deque<MenuItem> menu_choices_;
+  std::deque<std::string> menu_choices_;
 
   std::thread thread_;
   std::mutex mu_;

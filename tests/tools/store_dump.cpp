@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "core/settings.h"
 #include "posix/ini_store.h"
-#include "shell/settings.h"
 #include "tests/support/stored_records.h"
 
 namespace {

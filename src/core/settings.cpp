@@ -1,22 +1,17 @@
-#include "shell/settings.h"
+#include "core/settings.h"
 
-#include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
-#include "core/machine.h"
 #include "core/text.h"
 
 namespace vz {
 
 std::span<const KeyDef> key_table() {
-  static constexpr std::array kAll = {keys::viewed,       keys::ext_hiscore, keys::brightness,
-                                      keys::alarm_active, keys::alarm_hora,  keys::alarm_minuto,
-                                      keys::use_dir_keys, keys::nt,          keys::use_joystick,
-                                      keys::joy_def,      keys::joy_eq,      keys::hiscore_a,
-                                      keys::hiscore_b,    keys::ext_score_a, keys::ext_score_b,
-                                      keys::ext_name_a,   keys::ext_name_b,  keys::ext_stamp_a,
-                                      keys::ext_stamp_b,  keys::slot,        keys::slot_stamp};
+#define VZ_KEY_ROW(name, ...) keys::name,
+  static constexpr KeyDef kAll[] = {VZ_SETTING_KEYS(VZ_KEY_ROW)};
+#undef VZ_KEY_ROW
   return kAll;
 }
 
@@ -26,13 +21,21 @@ std::string key_name(const KeyDef& def, int n) {
   return name;
 }
 
-std::string get_setting(Machine& m, const std::string& section, const std::string& key) {
-  return m.host.settings().get(section, key);
+SettingWrite key_write(const KeyDef& def, std::string text, int n) {
+  return SettingWrite{std::string(def.section), key_name(def, n), std::move(text)};
 }
 
-bool save_setting(Machine& m, const std::string& section, const std::string& key,
-                  const std::string& text) {
-  return m.host.settings().save(section, key, text);
+SettingWrite key_write(const KeyDef& def, int value, int n) {
+  return key_write(def, std::to_string(value), n);
+}
+
+bool save_key(SettingsStore& store, const KeyDef& def, std::string text, int n) {
+  const SettingWrite w = key_write(def, std::move(text), n);
+  return store.save_all(std::span(&w, 1));
+}
+
+bool save_key(SettingsStore& store, const KeyDef& def, int value, int n) {
+  return save_key(store, def, std::to_string(value), n);
 }
 
 double number_from_text(const KeyDef& def, std::string_view text) {
