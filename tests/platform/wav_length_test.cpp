@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -83,7 +84,7 @@ TEST(WavLength, ComesFromTheDataPresentAndIsCapped) {
 TEST(WavLength, EveryShippedSoundIsShorterThanTheCap) {
   for (const char* f :
        {"LK-Val4.Dat", "LK-Vt4.Dat", "LK-Vb4.Dat", "LK-Vbf4.Dat", "LK-Vbl4.Dat", "LK-Vbp4.Dat"}) {
-    const double ms = wav_length_ms(std::string(VZ_BUILD_DIR) + "/" + f);
+    const double ms = wav_length_ms((std::filesystem::path(VZ_BUILD_DIR) / f).string());
     EXPECT_GT(ms, 0) << f;
     EXPECT_LT(ms, kMaxSoundMs - 500) << f;
   }

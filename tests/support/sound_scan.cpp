@@ -142,11 +142,11 @@ void SoundMatcher::add(const Tone& t, std::vector<HeardSound>& out) {
       open_ = std::move(kept);
       if (std::any_of(open_.begin(), open_.end(),
                       [](const Candidate& c) { return c.complete(); })) {
-        emit(out);
+        report(out);
       }
       return;
     }
-    emit(out);
+    report(out);
   }
   start(t, out);
 }
@@ -163,21 +163,21 @@ void SoundMatcher::start(const Tone& t, std::vector<HeardSound>& out) {
     out.push_back({"?", t.start, length(t), 0, t.hz, 0, 0, false});
   } else if (std::any_of(open_.begin(), open_.end(),
                          [](const Candidate& c) { return c.complete(); })) {
-    emit(out);
+    report(out);
   }
 }
 
 void SoundMatcher::quiet(double now, std::vector<HeardSound>& out) {
   double last = 0;
   for (const Candidate& c : open_) last = std::max(last, c.last_end);
-  if (!open_.empty() && now - last > kGiveUpS) emit(out);
+  if (!open_.empty() && now - last > kGiveUpS) report(out);
 }
 
 void SoundMatcher::finish(std::vector<HeardSound>& out) {
-  if (!open_.empty()) emit(out);
+  if (!open_.empty()) report(out);
 }
 
-void SoundMatcher::emit(std::vector<HeardSound>& out) {
+void SoundMatcher::report(std::vector<HeardSound>& out) {
   // A sound that came whole, else the one that got furthest.
   const auto rank = [](const Candidate& c) {
     return std::make_tuple(c.complete(), c.tone, c.heard);

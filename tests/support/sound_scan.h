@@ -85,7 +85,7 @@ class SoundMatcher {
     bool complete() const;
   };
   bool accept(Candidate& c, const Tone& t) const;
-  void emit(std::vector<HeardSound>& out);
+  void report(std::vector<HeardSound>& out);
   void start(const Tone& t, std::vector<HeardSound>& out);
 
   std::vector<SoundTemplate> known_;
