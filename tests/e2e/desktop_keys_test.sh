@@ -4,8 +4,13 @@
 # main-row 1, 2 and 3 act by their place on US, French and German layouts, with or
 # without Shift; Q and P go by the letter on the key, and on Russian and Greek
 # layouts by the Latin letter on it; typed codes by the character typed.
+# Usage: desktop_keys_test.sh BUILD_DIR [PART...], PART one of held-default,
+# held-fast (a held key at the X server's default repeat rate and at a fast one),
+# latin and other-scripts (the layouts); all of them by default.
 source "$(dirname "$0")/lib.sh"
 build=$1
+shift
+parts=${*:-held-default held-fast latin other-scripts}
 e2e_start_x
 # Under openbox unless told otherwise (keys_bare_test.sh runs it without one).
 desktop=${E2E_DESKTOPS:-openbox}
@@ -50,7 +55,9 @@ same_digits() {
   [ "$(e2e_changed_pixels "$1" "$2" "$dx" "$dy" "$dw" "$dh")" -eq 0 ]
 }
 
-for rate in default "200 50"; do
+# held RATE: held keys at that auto-repeat rate ("default", or "DELAY RATE").
+held() {
+  local rate=$1 n best held at move key want clock early late after
   if [ "$rate" = default ]; then xset r on; xset r rate; else xset r rate $rate; fi
 
   # GAME A and GAME B held: the best score stays up and the game starts only when
@@ -58,7 +65,7 @@ for rate in default "200 50"; do
   for n in 1 2; do
     e2e_start "$build"
     xdotool keydown "$n"
-    best=$(e2e_shot "best$n" 0.3)
+    best=$(e2e_shot "best$RANDOM" 0.3)
     held=$(e2e_shot "held$RANDOM" 1.2)
     same_digits "$best" "$held" || e2e_fail "rate $rate: game $n started while its key was held"
     [ "$(game_mark "$n")" -gt 15 ] || e2e_fail "rate $rate: no game $n mark while its key is held"
@@ -88,55 +95,78 @@ for rate in default "200 50"; do
   same_digits "$early" "$late" || e2e_fail "rate $rate: the alarm time went while TIME was held"
   same_digits "$late" "$after" && e2e_fail "rate $rate: the clock did not come back after TIME"
   echo "ok: held keys at rate $rate"
-done
-xset r rate
+  xset r rate
+}
 
-# The main-row digits by place: the unshifted and the shifted symbol of the key.
-for row in "us 1 exclam" "fr ampersand 1" "de 1 exclam"; do
-  read -r layout plain shifted <<<"$row"
-  setxkbmap "$layout"
-  for sym in "$plain" "$shifted"; do
-    e2e_start "$build"
-    xdotool key "$sym"
-    [ "$(game_mark 1)" -gt 15 ] && ! same_digits "$E2E_TMP/best1.png" "$(e2e_shot "game$RANDOM" 0.5)" ||
-      e2e_fail "$layout: the main-row 1 as '$sym' did not start Game A"
-  done
-  # Q and P by the letter on the key: on a French keyboard Q is where A is on a US one.
-  at=$(e2e_stretcher_at)
-  xdotool key a
-  [ "$(e2e_stretcher_at)" = "$at" ] || e2e_fail "$layout: A moved the bearers"
-  [ "$(e2e_step p 0.1)" = 2 ] || e2e_fail "$layout: P did not move the bearers"
-  [ "$(e2e_step q 0.1)" = 1 ] || e2e_fail "$layout: Q did not move the bearers"
-  echo "ok: $layout"
-done
-
-# Layouts without Latin letters (Russian, Greek): Q and P are the keys with Q and P
-# in the layout's Latin group, or at the places of a US keyboard where it has none.
-# Keys go by keycode (for a letter the layout lacks, xdotool would borrow a spare
-# key): 24 and 33 are Q and P on a US keyboard, 38 its A; on a French one 38 is Q.
-for row in "ru 24 33 38" "gr 24 33 38" "ru,fr 38 33 24" "gr,us 24 33 38"; do
-  read -r layout q p other <<<"$row"
-  setxkbmap -layout "$layout"
+# latin: the main-row digits by place (the unshifted and the shifted symbol of the
+# key), and Q and P by the letter on the key.
+latin() {
+  local row layout plain shifted sym at best
+  # GAME A's best score, as it shows while its key is held.
   e2e_start "$build"
-  xdotool key 10
-  [ "$(game_mark 1)" -gt 15 ] || e2e_fail "$layout: the main-row 1 did not start Game A"
-  at=$(e2e_stretcher_at)
-  xdotool key "$other"
-  [ "$(e2e_stretcher_at)" = "$at" ] || e2e_fail "$layout: the key $other moved the bearers"
-  [ "$(e2e_step "$p" 0.1)" = 2 ] || e2e_fail "$layout: the key $p (P) did not move the bearers"
-  [ "$(e2e_step "$q" 0.1)" = 1 ] || e2e_fail "$layout: the key $q (Q) did not move the bearers"
-  echo "ok: $layout"
-done
+  xdotool keydown 1
+  best=$(e2e_shot "best$RANDOM" 0.3)
+  xdotool keyup 1
+  for row in "us 1 exclam" "fr ampersand 1" "de 1 exclam"; do
+    read -r layout plain shifted <<<"$row"
+    setxkbmap "$layout"
+    for sym in "$plain" "$shifted"; do
+      e2e_start "$build"
+      xdotool key "$sym"
+      [ "$(game_mark 1)" -gt 15 ] && ! same_digits "$best" "$(e2e_shot "game$RANDOM" 0.5)" ||
+        e2e_fail "$layout: the main-row 1 as '$sym' did not start Game A"
+    done
+    # Q and P by the letter on the key: on a French keyboard Q is where A is on a US one.
+    at=$(e2e_stretcher_at)
+    xdotool key a
+    [ "$(e2e_stretcher_at)" = "$at" ] || e2e_fail "$layout: A moved the bearers"
+    [ "$(e2e_step p 0.1)" = 2 ] || e2e_fail "$layout: P did not move the bearers"
+    [ "$(e2e_step q 0.1)" = 1 ] || e2e_fail "$layout: Q did not move the bearers"
+    echo "ok: $layout"
+  done
+}
 
-# The hidden window's code goes by the characters typed, on a French layout too.
-setxkbmap fr
-e2e_start "$build"
-read -r ox oy < <(e2e_device_origin)
-xdotool mousemove $((ox + 384)) $((oy + 108)) click 1
-sleep 0.3
-xdotool type --delay 80 rox
-sleep 1
-windows=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" | wc -l)
-[ "$windows" -ge 2 ] || e2e_fail "fr: the typed code did not open the picture window"
-setxkbmap us
-echo "PASS ($desktop): held keys give one press at two repeat rates; digits by place and letters by the key's letter on us, fr and de, and on ru and gr"
+# other_scripts: layouts without Latin letters (Russian, Greek): Q and P are the
+# keys with Q and P in the layout's Latin group, or at the places of a US keyboard
+# where it has none. Keys go by keycode (for a letter the layout lacks, xdotool
+# would borrow a spare key): 24 and 33 are Q and P on a US keyboard, 38 its A; on a
+# French one 38 is Q. Then the hidden window's code, by the characters typed.
+other_scripts() {
+  local row layout q p other at ox oy windows
+  for row in "ru 24 33 38" "gr 24 33 38" "ru,fr 38 33 24" "gr,us 24 33 38"; do
+    read -r layout q p other <<<"$row"
+    setxkbmap -layout "$layout"
+    e2e_start "$build"
+    xdotool key 10
+    [ "$(game_mark 1)" -gt 15 ] || e2e_fail "$layout: the main-row 1 did not start Game A"
+    at=$(e2e_stretcher_at)
+    xdotool key "$other"
+    [ "$(e2e_stretcher_at)" = "$at" ] || e2e_fail "$layout: the key $other moved the bearers"
+    [ "$(e2e_step "$p" 0.1)" = 2 ] || e2e_fail "$layout: the key $p (P) did not move the bearers"
+    [ "$(e2e_step "$q" 0.1)" = 1 ] || e2e_fail "$layout: the key $q (Q) did not move the bearers"
+    echo "ok: $layout"
+  done
+
+  # The hidden window's code goes by the characters typed, on a French layout too.
+  setxkbmap fr
+  e2e_start "$build"
+  read -r ox oy < <(e2e_device_origin)
+  xdotool mousemove $((ox + 384)) $((oy + 108)) click 1
+  sleep 0.3
+  xdotool type --delay 80 rox
+  sleep 1
+  windows=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" | wc -l)
+  [ "$windows" -ge 2 ] || e2e_fail "fr: the typed code did not open the picture window"
+  setxkbmap us
+}
+
+for part in $parts; do
+  case $part in
+    held-default) held default ;;
+    held-fast) held "200 50" ;;
+    latin) latin ;;
+    other-scripts) other_scripts ;;
+    *) e2e_fail "no part $part" ;;
+  esac
+done
+echo "PASS ($desktop): $parts"

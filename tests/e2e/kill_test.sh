@@ -2,11 +2,12 @@
 # The real program killed with SIGKILL at random moments while it writes its settings:
 # brightness toggles, a slot save, a name entered for a high score. After each kill
 # the file reads back with either the old or the new values, and no temporary file
-# is left beside it. VZ_KILLS sets the number of kills (30 by default; ./dev soak
-# runs 1,000), VZ_KILL_SEED the random seed (printed, so a run can be repeated).
+# is left beside it. Usage: kill_test.sh BUILD_DIR [KILLS]; KILLS, or else VZ_KILLS,
+# sets the number of kills (30 by default; ./dev soak runs 1,000), VZ_KILL_SEED the
+# random seed (printed, so a run can be repeated).
 source "$(dirname "$0")/lib.sh"
 build=$1
-kills=${VZ_KILLS:-30}
+kills=${2:-${VZ_KILLS:-30}}
 seed=${VZ_KILL_SEED:-$$}
 RANDOM=$seed
 echo "seed $seed (VZ_KILL_SEED=$seed repeats the run)"

@@ -228,7 +228,12 @@ e2e_on_sway() { [ -n "$E2E_SWAY_PID" ]; }
 
 e2e_fail() {
   echo "FAIL: $*" >&2
-  if [ -n "${E2E_KEEP_SHOTS:-}" ]; then cp "$E2E_TMP"/*.png "$E2E_KEEP_SHOTS"/ 2>/dev/null; fi
+  if [ -n "${E2E_KEEP_SHOTS:-}" ]; then
+    local shot
+    for shot in "$E2E_TMP"/*.png "$E2E_TMP"/*.xwd; do
+      [ -f "$shot" ] && convert "$shot" "$E2E_KEEP_SHOTS/$(basename "${shot%.*}").png"
+    done
+  fi
   exit 1
 }
 
@@ -246,7 +251,8 @@ Viewed=210"
 # e2e_start_xvfb WxHxDEPTH: the X server alone.
 e2e_start_xvfb() {
   rm -f "$E2E_TMP/display"
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$E2E_TMP/display" \
+  mkdir -p "$E2E_TMP/fb"
+  Xvfb -displayfd 3 -screen 0 "$1" -fbdir "$E2E_TMP/fb" -nolisten tcp -noreset 3>"$E2E_TMP/display" \
     2>"$E2E_TMP/xvfb.log" &
   E2E_XVFB_PID=$!
   for _ in $(seq 100); do [ -s "$E2E_TMP/display" ] && break; sleep 0.05; done
@@ -382,9 +388,18 @@ e2e_device_origin() {
 
 # e2e_dark_pixels FILE X Y W H [PERCENT]: pixels darker than LCD ink's threshold (or
 # PERCENT grey) in a region.
-e2e_dark_pixels() {
-  convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace Gray -threshold "${6:-35}%" -negate \
-    -format '%[fx:int(mean*w*h+0.5)]' info:
+e2e_dark_pixels() { e2e_dark_regions "$1" "${6:-35}" "$2 $3 $4 $5"; }
+
+# e2e_dark_regions FILE PERCENT "X Y W H"...: e2e_dark_pixels for several regions of
+# one screenshot, a line each, read in one go.
+e2e_dark_regions() {
+  local file=$1 percent=$2 crops=() region x y w h
+  shift 2
+  for region in "$@"; do
+    read -r x y w h <<<"$region"
+    crops+=(\( -clone 0 -crop "${w}x$h+$x+$y" +repage -colorspace Gray -threshold "$percent%" -negate \))
+  done
+  convert "$file" "${crops[@]}" -delete 0 -format '%[fx:int(mean*w*h+0.5)]\n' info:
 }
 
 # e2e_difference A B X Y W H: mean difference of two screenshots in a region, 0..255.
@@ -465,7 +480,10 @@ e2e_titled() {
     swaymsg -t get_tree | jq -r --argjson pid "$E2E_APP_PID" --arg t "$1" \
       '.. | objects | select(.pid? == $pid and .name == $t and .visible == true) | .id' | head -n1
   else
-    xdotool search --onlyvisible --pid "$E2E_APP_PID" --name "^$1\$" 2>/dev/null | head -n1
+    # --all: xdotool takes a window that meets any one of the conditions otherwise.
+    local name
+    name=$(sed 's/[][().*+?^$|{}\\]/\\&/g' <<<"$1")
+    xdotool search --all --onlyvisible --pid "$E2E_APP_PID" --name "^$name\$" 2>/dev/null | head -n1
   fi
 }
 
@@ -540,16 +558,18 @@ e2e_menu() {
   e2e_find_window
 }
 
-# e2e_shot NAME: screenshot of the whole screen into $E2E_TMP/NAME.png (in device
-# pixels); prints the path.
+# e2e_shot NAME [SECONDS]: after SECONDS (0.3 by default), a screenshot of the whole
+# screen in device pixels; prints its path. On X it is a copy of the X server's
+# frame buffer (an XWD file), which costs a fraction of asking the server for it.
 e2e_shot() {
   sleep "${2:-0.3}"
   if e2e_on_sway; then
     WAYLAND_DISPLAY=$E2E_SWAY_SOCKET grim "$E2E_TMP/$1.png" || e2e_fail "screenshot failed"
+    echo "$E2E_TMP/$1.png"
   else
-    import -window root "$E2E_TMP/$1.png" || e2e_fail "screenshot failed"
+    cp "$E2E_TMP/fb/Xvfb_screen0" "$E2E_TMP/$1.xwd" || e2e_fail "screenshot failed"
+    echo "$E2E_TMP/$1.xwd"
   fi
-  echo "$E2E_TMP/$1.png"
 }
 
 # e2e_pixel FILE X Y: the pixel's colour as "R G B" (0..255).
@@ -562,9 +582,9 @@ e2e_stretcher_at() {
   local shot ox oy b1 b2 b3
   shot=$(e2e_shot "stretcher$RANDOM" 0.2)
   read -r ox oy < <(e2e_device_origin)
-  b1=$(e2e_dark_pixels "$shot" $((ox + 140)) $((oy + 164)) 44 11)
-  b2=$(e2e_dark_pixels "$shot" $((ox + 190)) $((oy + 164)) 45 11)
-  b3=$(e2e_dark_pixels "$shot" $((ox + 239)) $((oy + 164)) 47 11)
+  { read -r b1; read -r b2; read -r b3; } < <(e2e_dark_regions "$shot" 35 \
+    "$((ox + 140)) $((oy + 164)) 44 11" "$((ox + 190)) $((oy + 164)) 45 11" \
+    "$((ox + 239)) $((oy + 164)) 47 11")
   rm -f "$shot"
   case "$((b1 > 50))$((b2 > 50))$((b3 > 50))" in
     100) echo 1 ;; 010) echo 2 ;; 001) echo 3 ;; *) echo 0 ;;
