@@ -25,7 +25,7 @@ after_games() {
 binary_junk() {
   local junk="" o
   RANDOM=11
-  for _ in $(seq 3000); do
+  for _ in {1..3000}; do
     printf -v o '\\%03o' $((RANDOM % 256))
     junk+=$o
   done

@@ -30,7 +30,7 @@ close() {
     alt-f4) e2e_focus; xdotool key alt+F4 ;;
     taskbar) wmctrl -i -c "$E2E_WID" ;;
   esac
-  for _ in $(seq 40); do [ -n "$(question)" ] && return 0; sleep 0.05; done
+  for _ in {1..40}; do [ -n "$(question)" ] && return 0; sleep 0.05; done
   e2e_fail "$where, $1: no exit question"
 }
 
@@ -66,7 +66,7 @@ for case in "clock alt-f4" "clock taskbar" "game alt-f4" "game taskbar" "dialog 
   # Yes: the program ends at once, without a result for the game.
   close "$how"
   xdotool windowactivate --sync "$(question)" key Return
-  for _ in $(seq 40); do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.05; done
+  for _ in {1..40}; do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.05; done
   kill -0 "$E2E_APP_PID" 2>/dev/null && e2e_fail "$where, $how: Yes did not end the program"
   [ "$(score_file_game_a)" = 0 ] || e2e_fail "$where, $how: a score was recorded"
   echo "ok: $where, $how"

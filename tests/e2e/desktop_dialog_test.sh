@@ -8,7 +8,7 @@ e2e_start_x
 # dialog_corner: the outer corner of the program's other window.
 dialog_corner() {
   local w main=$E2E_WID
-  for _ in $(seq 40); do
+  for _ in {1..40}; do
     w=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" | grep -vx "$main" | head -n1)
     [ -n "$w" ] && break
     sleep 0.05

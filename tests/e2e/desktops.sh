@@ -54,7 +54,7 @@ check_centred() {
 # $(...): the caller ends the test when it fails).
 wait_titled() {
   local w=
-  for _ in $(seq 60); do
+  for _ in {1..60}; do
     w=$(e2e_titled "$1")
     [ -n "$w" ] && break
     sleep 0.05
@@ -122,7 +122,7 @@ answer() {
 }
 
 ended() {
-  for _ in $(seq 60); do kill -0 "$E2E_APP_PID" 2>/dev/null || return 0; sleep 0.05; done
+  for _ in {1..60}; do kill -0 "$E2E_APP_PID" 2>/dev/null || return 0; sleep 0.05; done
   return 1
 }
 

@@ -36,7 +36,7 @@ for row in "QT_ENABLE_HIGHDPI_SCALING=0 -" "QT_ENABLE_HIGHDPI_SCALING=0 /CHEAT_S
   E2E_APP_PID=$!
   # The message comes before the main window is shown.
   box=
-  for _ in $(seq 600); do
+  for _ in {1..600}; do
     box=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | head -n1)
     [ -n "$box" ] && break
     sleep 0.05

@@ -10,7 +10,7 @@ build=$1
 
 # e2e_wait_exit WHAT: waits (up to 20 s) for the program to end; its exit status in $status.
 e2e_wait_exit() {
-  for _ in $(seq 200); do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.1; done
+  for _ in {1..200}; do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$E2E_APP_PID" 2>/dev/null && e2e_fail "$1: the program did not end"
   wait "$E2E_APP_PID"
   status=$?
@@ -92,7 +92,7 @@ echo "8-bit depth: box centred and readable ($colours colours, light $light, dar
 e2e_start_app "$build" /CHEAT_SCREEN
 sleep 0.5  # a box just mapped may miss a key
 e2e_key_to "$E2E_WID" Return
-for _ in $(seq 100); do
+for _ in {1..100}; do
   E2E_WID=$(xdotool search --onlyvisible --name '^Velmora-Zolt Simulator$' 2>/dev/null | head -n1)
   [ -n "$E2E_WID" ] && [ "$(e2e_geometry | cut -d' ' -f3)" = 464 ] && break
   sleep 0.1

@@ -93,7 +93,7 @@ for data in "$E2E_TMP/data 100%u" "$E2E_TMP/data \$HOME \\ \" \`x"; do
   if [[ $data != *%* ]]; then
     gio launch "$entry" >"$E2E_TMP/gio.log" 2>&1 || e2e_fail "gio launch failed: $(cat "$E2E_TMP/gio.log")"
     started=
-    for _ in $(seq 100); do
+    for _ in {1..100}; do
       for w in $(xdotool search --onlyvisible --name '^Velmora-Zolt Simulator$' 2>/dev/null); do
         pid=$(xdotool getwindowpid "$w")
         [ "$(readlink "/proc/$pid/exe")" = "$program" ] && started=$pid

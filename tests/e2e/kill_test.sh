@@ -27,9 +27,9 @@ dir=$(dirname "$file")
   printf '[State]\n'
   for n in 1 2 3; do printf 'Stamp%s=\nSlot_%s=\n' $n $n; done
   printf '\n'
-  for s in $(seq 400); do
+  for s in {1..400}; do
     printf '[Filler%s]\n' "$s"
-    for k in $(seq 20); do printf 'key%s=value %s of section %s, kept as it is\n' "$k" "$k" "$s"; done
+    for k in {1..20}; do printf 'key%s=value %s of section %s, kept as it is\n' "$k" "$k" "$s"; done
     printf '\n'
   done
 } >"$file"
@@ -39,7 +39,8 @@ filler=$(filler_sum)
 # e2e_wait_title TITLE [SECONDS]: the id of a visible window of the program, other
 # than the main window, with that title (empty after SECONDS, 20 by default).
 e2e_wait_title() {
-  for _ in $(seq $((${2:-20} * 10))); do
+  local tenth
+  for ((tenth = 0; tenth < ${2:-20} * 10; tenth++)); do
     for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
       [ "$id" != "$E2E_WID" ] && echo "$id" && return 0
     done
@@ -84,7 +85,7 @@ answer() {
     esac
   done
   [ -n "${DONT_WAIT:-}" ] && return
-  for _ in $(seq 100); do
+  for _ in {1..100}; do
     xwininfo -id "$id" 2>/dev/null | grep -q IsViewable || return 0
     sleep 0.05
   done

@@ -9,6 +9,12 @@
 
 set -u
 E2E_TMP=$(mktemp -d /tmp/vz-e2e.XXXXXX)
+# sleep without a process of its own: the tests poll often, and with many of them
+# side by side on a small machine every fork counts. A read from a FIFO that nobody
+# writes to waits out its timeout.
+mkfifo "$E2E_TMP/nap"
+exec {E2E_NAP_FD}<>"$E2E_TMP/nap"
+sleep() { read -r -t "$1" -u "$E2E_NAP_FD" _ || :; }
 E2E_BUILD=${1:-} # every test's first argument: the build directory
 E2E_DESKTOP=bare
 E2E_XVFB_PID=
@@ -38,7 +44,7 @@ e2e_cleanup() {
 e2e_stop_app() {
   if [ -n "$E2E_APP_PID" ] && kill -0 "$E2E_APP_PID" 2>/dev/null; then
     kill -TERM "$E2E_APP_PID" 2>/dev/null
-    for _ in $(seq 20); do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.1; done
+    for _ in {1..20}; do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.1; done
     kill -KILL "$E2E_APP_PID" 2>/dev/null
     wait "$E2E_APP_PID" 2>/dev/null
   fi
@@ -49,7 +55,7 @@ e2e_stop_app() {
 e2e_stop() {
   [ -n "$1" ] || return 0
   kill -TERM "$1" 2>/dev/null
-  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  for _ in {1..50}; do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
   kill -KILL "$1" 2>/dev/null
   wait "$1" 2>/dev/null
   return 0
@@ -64,7 +70,7 @@ e2e_start_wm() {
 }
 
 e2e_wait_for_wm() {
-  for _ in $(seq 300); do
+  for _ in {1..300}; do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     sleep 0.05
   done
@@ -110,7 +116,7 @@ e2e_start_sway() {
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     "${run[@]}" sway -c "$E2E_SWAY_DIR/config" >"$E2E_TMP/sway.log" 2>&1 &
   E2E_SWAY_PID=$!
-  for _ in $(seq 200); do
+  for _ in {1..200}; do
     E2E_SWAY_SOCKET=$(ls "$E2E_SWAY_DIR"/runtime/wayland-? 2>/dev/null | head -n1)
     SWAYSOCK=$(ls "$E2E_SWAY_DIR"/runtime/sway-ipc.*.sock 2>/dev/null | head -n1)
     [ -n "$E2E_SWAY_SOCKET" ] && [ -n "$SWAYSOCK" ] && swaymsg -s "$SWAYSOCK" -t get_version \
@@ -124,11 +130,11 @@ e2e_start_sway() {
     # Root's clients let in once XWayland answers, then its display's name (in a
     # script: sway takes a semicolon for the end of its command).
     cat >"$E2E_SWAY_DIR/home/let-in" <<EOF
-for i in \$(seq 100); do xhost +si:localuser:root && break; sleep 0.1; done
+for i in \{1..100}; do xhost +si:localuser:root && break; sleep 0.1; done
 printf %s "\$DISPLAY" >$E2E_SWAY_DIR/home/display
 EOF
     swaymsg -q exec "sh $E2E_SWAY_DIR/home/let-in"
-    for _ in $(seq 200); do
+    for _ in {1..200}; do
       E2E_SWAY_X=$(cat "$E2E_SWAY_DIR/home/display" 2>/dev/null)
       [ -n "$E2E_SWAY_X" ] && DISPLAY=$E2E_SWAY_X xprop -root >/dev/null 2>&1 && break
       sleep 0.05
@@ -255,7 +261,7 @@ e2e_start_xvfb() {
   Xvfb -displayfd 3 -screen 0 "$1" -fbdir "$E2E_TMP/fb" -nolisten tcp -noreset 3>"$E2E_TMP/display" \
     2>"$E2E_TMP/xvfb.log" &
   E2E_XVFB_PID=$!
-  for _ in $(seq 100); do [ -s "$E2E_TMP/display" ] && break; sleep 0.05; done
+  for _ in {1..100}; do [ -s "$E2E_TMP/display" ] && break; sleep 0.05; done
   [ -s "$E2E_TMP/display" ] || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
   export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
   export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
@@ -501,7 +507,7 @@ e2e_start_app() {
     sleep 0.5 # a box just mapped may miss a key
     e2e_focus_on "$notice"
     e2e_key Return
-    for _ in $(seq 100); do
+    for _ in {1..100}; do
       e2e_app_windows | grep -qx "$notice" || break
       sleep 0.05
     done
@@ -511,7 +517,7 @@ e2e_start_app() {
 
 e2e_wait_for_window() {
   # Generous: a sanitizer build on a loaded machine starts slowly.
-  for _ in $(seq 600); do
+  for _ in {1..600}; do
     E2E_WID=$(e2e_app_windows | head -n1)
     [ -n "$E2E_WID" ] && return 0
     kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended: $(cat "$E2E_TMP/app.log")"
@@ -522,7 +528,7 @@ e2e_wait_for_window() {
 
 # e2e_find_window: the program's window again (a change of view makes a new one).
 e2e_find_window() {
-  for _ in $(seq 40); do
+  for _ in {1..40}; do
     E2E_WID=$(e2e_app_windows | head -n1)
     [ -n "$E2E_WID" ] && return 0
     sleep 0.05
@@ -567,7 +573,14 @@ e2e_shot() {
     WAYLAND_DISPLAY=$E2E_SWAY_SOCKET grim "$E2E_TMP/$1.png" || e2e_fail "screenshot failed"
     echo "$E2E_TMP/$1.png"
   else
-    cp "$E2E_TMP/fb/Xvfb_screen0" "$E2E_TMP/$1.xwd" || e2e_fail "screenshot failed"
+    # The server may draw while the copy is made: two copies alike show one frame.
+    local try
+    for try in {1..10}; do
+      cp "$E2E_TMP/fb/Xvfb_screen0" "$E2E_TMP/$1.xwd" &&
+        cp "$E2E_TMP/fb/Xvfb_screen0" "$E2E_TMP/shot-check.xwd" || e2e_fail "screenshot failed"
+      cmp -s "$E2E_TMP/$1.xwd" "$E2E_TMP/shot-check.xwd" && break
+    done
+    rm -f "$E2E_TMP/shot-check.xwd"
     echo "$E2E_TMP/$1.xwd"
   fi
 }
@@ -577,18 +590,23 @@ e2e_pixel() {
   convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)] %[fx:int(255*p{'"$2"','"$3"'}.g)] %[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
 }
 
-# e2e_stretcher_at: the bearers' place, 1 to 3 (0: none or more than one).
+# e2e_stretcher_at: the bearers' place, 1 to 3 (0: none or more than one, for a
+# second: the dark pixels of the three places then go to stderr).
 e2e_stretcher_at() {
-  local shot ox oy b1 b2 b3
-  shot=$(e2e_shot "stretcher$RANDOM" 0.2)
+  local shot ox oy b1 b2 b3 try
   read -r ox oy < <(e2e_device_origin)
-  { read -r b1; read -r b2; read -r b3; } < <(e2e_dark_regions "$shot" 35 \
-    "$((ox + 140)) $((oy + 164)) 44 11" "$((ox + 190)) $((oy + 164)) 45 11" \
-    "$((ox + 239)) $((oy + 164)) 47 11")
-  rm -f "$shot"
-  case "$((b1 > 50))$((b2 > 50))$((b3 > 50))" in
-    100) echo 1 ;; 010) echo 2 ;; 001) echo 3 ;; *) echo 0 ;;
-  esac
+  for try in {1..5}; do
+    shot=$(e2e_shot "stretcher$RANDOM" 0.2)
+    { read -r b1; read -r b2; read -r b3; } < <(e2e_dark_regions "$shot" 35 \
+      "$((ox + 140)) $((oy + 164)) 44 11" "$((ox + 190)) $((oy + 164)) 45 11" \
+      "$((ox + 239)) $((oy + 164)) 47 11")
+    rm -f "$shot"
+    case "$((b1 > 50))$((b2 > 50))$((b3 > 50))" in
+      100) echo 1 && return ;; 010) echo 2 && return ;; 001) echo 3 && return ;;
+    esac
+  done
+  echo "note: no one place of the bearers: $b1 $b2 $b3 dark pixels" >&2
+  echo 0
 }
 
 # e2e_step KEY SECONDS: holds the key that long and prints where the bearers are

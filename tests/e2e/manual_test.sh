@@ -11,7 +11,7 @@ windows=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | wc -l)
 # Close sits at (20, 296), 101 x 25, in the viewer's client area.
 read -r x y _ _ < <(e2e_geometry)
 xdotool mousemove $((x + 20 + 50)) $((y + 296 + 12)) click 1
-for _ in $(seq 40); do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.05; done
+for _ in {1..40}; do kill -0 "$E2E_APP_PID" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$E2E_APP_PID" 2>/dev/null && e2e_fail "the program still runs after Close"
 wait "$E2E_APP_PID"
 status=$?

@@ -10,7 +10,8 @@ xdotool key --window "$E2E_WID" 1  # Game A; nobody moves the stretcher
 
 # e2e_wait_window TITLE SECONDS: the id of a visible window with that title.
 e2e_wait_window() {
-  for _ in $(seq $(($2 * 10))); do
+  local tenth
+  for ((tenth = 0; tenth < $2 * 10; tenth++)); do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
     [ -n "$id" ] && echo "$id" && return 0
     sleep 0.1

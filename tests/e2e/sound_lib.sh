@@ -22,7 +22,7 @@ sound_start_server() {
     -L "module-native-protocol-unix auth-anonymous=1" \
     -L "module-null-sink sink_name=probe rate=44100 channels=1" >>"$E2E_TMP/pulse.log" 2>&1 &
   SOUND_SERVER_PID=$!
-  for _ in $(seq 200); do
+  for _ in {1..200}; do
     [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && grep -q . "$XDG_RUNTIME_DIR/pulse/pid" 2>/dev/null &&
       return 0
     kill -0 "$SOUND_SERVER_PID" 2>/dev/null || break
@@ -55,7 +55,7 @@ sound_stop_probe() {
 # (it records again by itself after the server restarts). The lines "recording MS"
 # say when, on the monotonic clock.
 sound_wait_recording() {
-  for _ in $(seq 200); do
+  for _ in {1..200}; do
     [ "$(grep -c '^recording' "$E2E_TMP/heard" 2>/dev/null)" -ge "$1" ] && return 0
     sleep 0.05
   done

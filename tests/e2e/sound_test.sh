@@ -30,7 +30,8 @@ heard() { sound_heard | awk -v from="$1" -v to="$2" '$2 > from && $2 < to'; }
 # wait_heard NAME FROM SECONDS: waits for a sound NAME heard after FROM; its start
 # goes to $heard_at.
 wait_heard() {
-  for _ in $(seq $(($3 * 10))); do
+  local tenth
+  for ((tenth = 0; tenth < $3 * 10; tenth++)); do
     heard_at=$(heard "$2" 1e12 | awk -v n="$1" '$1 == n {print $2; exit}')
     [ -n "$heard_at" ] && return 0
     sleep 0.1
@@ -41,14 +42,14 @@ wait_heard() {
 # answer_box KEY: answers the message box the program shows with KEY.
 answer_box() {
   local box=
-  for _ in $(seq 50); do
+  for _ in {1..50}; do
     box=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | grep -vx "$E2E_WID" | head -n1)
     [ -n "$box" ] && break
     sleep 0.1
   done
   [ -n "$box" ] || e2e_fail "no message box"
   e2e_key_to "$box" "$1"
-  for _ in $(seq 50); do
+  for _ in {1..50}; do
     xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | grep -qx "$box" || return 0
     sleep 0.1
   done
@@ -111,7 +112,7 @@ game_on() {
   for _ in 1 2 3; do
     xdotool key --window "$E2E_WID" 1
     last=$(now_ms)
-    for _ in $(seq 25); do [ -n "$(plays "$last" 1e12)" ] && return 0; sleep 0.1; done
+    for _ in {1..25}; do [ -n "$(plays "$last" 1e12)" ] && return 0; sleep 0.1; done
   done
   e2e_fail "no game started"
 }
@@ -125,7 +126,7 @@ Extended HiScore=0"
 # No server: the program starts silent and the game begins.
 e2e_start "$build"
 xdotool key --window "$E2E_WID" 1
-for _ in $(seq 50); do grep -q "no audio device" "$E2E_TMP/app.log" && break; sleep 0.1; done
+for _ in {1..50}; do grep -q "no audio device" "$E2E_TMP/app.log" && break; sleep 0.1; done
 grep -q "no audio device" "$E2E_TMP/app.log" || e2e_fail "no device was not noticed: $(cat "$E2E_TMP/app.log")"
 
 # The server comes: so does sound.
@@ -146,7 +147,7 @@ sleep 3
 # Sound on: the next sound is heard.
 sound_switch
 on=$(now_ms)
-for _ in $(seq 20); do [ -n "$(plays "$on" 1e12)" ] && break; sleep 0.1; done
+for _ in {1..20}; do [ -n "$(plays "$on" 1e12)" ] && break; sleep 0.1; done
 game_on
 check_order "$on" "$(settled 3)"
 

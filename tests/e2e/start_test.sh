@@ -6,13 +6,18 @@ build=$1
 e2e_start_x
 e2e_start_app "$build"
 read -r ox oy < <(e2e_device_origin)
-covered=$(e2e_shot covered 0.5)
+for _ in {1..20}; do e2e_covered && break; sleep 0.1; done
+covered=$(e2e_shot covered 0)
 # The digits' place: the leading 1, three digits and the colon.
 ink_covered=$(e2e_dark_pixels "$covered" $((ox + 212)) $((oy + 66)) 55 18)
 
 e2e_click 200 100
-started=$(e2e_shot started 0.5)
-change=$(e2e_difference "$covered" "$started" "$ox" "$oy" 445 261)
+# On a loaded machine the device may take a moment to show.
+for _ in {1..10}; do
+  started=$(e2e_shot started 0.5)
+  change=$(e2e_difference "$covered" "$started" "$ox" "$oy" 445 261)
+  [ "$change" -gt 25 ] && break
+done
 [ "$change" -gt 25 ] || e2e_fail "the click changed little ($change): no start picture before it?"
 ink=$(e2e_dark_pixels "$started" $((ox + 212)) $((oy + 66)) 55 18)
 [ "$ink" -gt 40 ] || e2e_fail "no digits lit on the clock ($ink dark pixels)"

@@ -2,6 +2,8 @@
 # The stored settings that change what start-up does, each at its values: the
 # window appears within a few seconds, and once the start picture has been
 # clicked away the program sits idle (its CPU time hardly moves).
+# Usage: startup_settings_test.sh BUILD_DIR [FIRST-LAST]: the cases numbered FIRST
+# to LAST (from 1), all of them by default.
 source "$(dirname "$0")/lib.sh"
 build=$1
 e2e_start_x
@@ -27,7 +29,8 @@ cases=(
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$E2E_APP_PID/stat"; }
 
 hz=$(getconf CLK_TCK)
-for c in "${cases[@]}"; do
+range=${2:-1-${#cases[@]}}
+for c in "${cases[@]:$((${range%-*} - 1)):$((${range#*-} - ${range%-*} + 1))}"; do
   label=${c%%|*}
   e2e_settings "$(printf '[General]\n%b' "${c#*|}")"
   start=$(date +%s%N)
@@ -39,7 +42,7 @@ for c in "${cases[@]}"; do
   for _ in 1 2 3; do
     e2e_click 200 100
     notice=
-    for _ in $(seq 20); do
+    for _ in {1..20}; do
       notice=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | grep -vx "$E2E_WID" | head -n1)
       [ -n "$notice" ] && break
       [ "$label" = "notice not seen yet" ] || break
@@ -66,4 +69,4 @@ for c in "${cases[@]}"; do
   [ "$used" -le $((3 * hz / 20)) ] || e2e_fail "$label: $used ticks of CPU in 3 s after the start click"
   echo "ok: $label: window in $ms ms, $used of $((3 * hz)) ticks of CPU in 3 s"
 done
-echo "PASS: ${#cases[@]} stored settings: the window appears and the program idles after the start click"
+echo "PASS: stored settings $range of ${#cases[@]}: the window appears and the program idles after the start click"
