@@ -1,6 +1,7 @@
 # Helpers for end-to-end tests: a private X server or Wayland compositor with the
 # desktop a test asks for, the program started in it, real input (xdotool on X, a
-# virtual pointer and keyboard on sway) and screenshots (ImageMagick, grim).
+# virtual pointer and keyboard on sway), screenshots (the X server's frame buffer, grim) and
+# ImageMagick to read them.
 # Source it, then call e2e_start_x (or e2e_use_desktop) and e2e_start_app.
 #
 # Desktops (e2e_use_desktop NAME): bare (an X server alone), openbox, kwin (KWin on
@@ -292,13 +293,22 @@ e2e_sway_window() {
 
 # e2e_geometry: the window's "X Y W H" (client area, screen coordinates: logical
 # pixels on sway, the X server's pixels on X).
+# A query that comes back empty is asked again: read as 0 0 0 0, it would send a
+# test's reading of the device to the screen's corner.
 e2e_geometry() {
-  if e2e_on_sway; then
-    e2e_sway_window | jq -r '"\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y) \(.window_rect.width) \(.window_rect.height)"'
-    return
-  fi
-  xwininfo -id "$E2E_WID" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+  local g try
+  for try in {1..10}; do
+    if e2e_on_sway; then
+      g=$(e2e_sway_window | jq -r '"\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y) \(.window_rect.width) \(.window_rect.height)"')
+    else
+      g=$(xwininfo -id "$E2E_WID" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+        /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+    fi
+    [[ $g =~ ^-?[0-9]+\ -?[0-9]+\ [0-9]+\ [0-9]+$ ]] && break
+    sleep 0.1
+  done
+  [[ $g =~ ^-?[0-9]+\ -?[0-9]+\ [0-9]+\ [0-9]+$ ]] || echo "note: no geometry for window $E2E_WID: '$g'" >&2
+  echo "$g"
 }
 
 # e2e_frame: the desktop's frame around the window, "LEFT RIGHT TOP BOTTOM"
@@ -594,9 +604,9 @@ e2e_pixel() {
 # second: the dark pixels of the three places then go to stderr).
 e2e_stretcher_at() {
   local shot ox oy b1 b2 b3 try
-  read -r ox oy < <(e2e_device_origin)
   for try in {1..5}; do
     shot=$(e2e_shot "stretcher$RANDOM" 0.2)
+    read -r ox oy < <(e2e_device_origin)
     { read -r b1; read -r b2; read -r b3; } < <(e2e_dark_regions "$shot" 35 \
       "$((ox + 140)) $((oy + 164)) 44 11" "$((ox + 190)) $((oy + 164)) 45 11" \
       "$((ox + 239)) $((oy + 164)) 47 11")
@@ -605,7 +615,10 @@ e2e_stretcher_at() {
       100) echo 1 && return ;; 010) echo 2 && return ;; 001) echo 3 && return ;;
     esac
   done
-  echo "note: no one place of the bearers: $b1 $b2 $b3 dark pixels" >&2
+  local alive=no
+  kill -0 "$E2E_APP_PID" 2>/dev/null && alive=yes
+  echo "note: no one place of the bearers: $b1 $b2 $b3 dark pixels, the device at $ox $oy; the program runs: $alive" >&2
+  cp "$E2E_TMP/fb/Xvfb_screen0" "$E2E_TMP/no-one-place.xwd" 2>/dev/null
   echo 0
 }
 
