@@ -131,7 +131,7 @@ e2e_start_sway() {
     # Root's clients let in once XWayland answers, then its display's name (in a
     # script: sway takes a semicolon for the end of its command).
     cat >"$E2E_SWAY_DIR/home/let-in" <<EOF
-for i in \{1..100}; do xhost +si:localuser:root && break; sleep 0.1; done
+for i in \$(seq 100); do xhost +si:localuser:root && break; sleep 0.1; done
 printf %s "\$DISPLAY" >$E2E_SWAY_DIR/home/display
 EOF
     swaymsg -q exec "sh $E2E_SWAY_DIR/home/let-in"
