@@ -78,7 +78,7 @@ held() {
     [ "$at" = 1 ] || e2e_fail "rate $rate: the game starts with the bearers at $at"
     for move in "p 2" "Right 3" "q 2" "Left 1"; do
       read -r key want <<<"$move"
-      at=$(e2e_step "$key" 1.5)
+      at=$(e2e_step "$key" 1.5 "$at")
       [ "$at" = "$want" ] || e2e_fail "rate $rate: holding $key put the bearers at $at, not $want"
     done
   done
@@ -120,8 +120,8 @@ latin() {
     at=$(e2e_stretcher_at)
     xdotool key a
     [ "$(e2e_stretcher_at)" = "$at" ] || e2e_fail "$layout: A moved the bearers"
-    [ "$(e2e_step p 0.1)" = 2 ] || e2e_fail "$layout: P did not move the bearers"
-    [ "$(e2e_step q 0.1)" = 1 ] || e2e_fail "$layout: Q did not move the bearers"
+    [ "$(e2e_step p 0.1 "$at")" = 2 ] || e2e_fail "$layout: P did not move the bearers"
+    [ "$(e2e_step q 0.1 2)" = 1 ] || e2e_fail "$layout: Q did not move the bearers"
     echo "ok: $layout"
   done
 }
@@ -142,8 +142,8 @@ other_scripts() {
     at=$(e2e_stretcher_at)
     xdotool key "$other"
     [ "$(e2e_stretcher_at)" = "$at" ] || e2e_fail "$layout: the key $other moved the bearers"
-    [ "$(e2e_step "$p" 0.1)" = 2 ] || e2e_fail "$layout: the key $p (P) did not move the bearers"
-    [ "$(e2e_step "$q" 0.1)" = 1 ] || e2e_fail "$layout: the key $q (Q) did not move the bearers"
+    [ "$(e2e_step "$p" 0.1 "$at")" = 2 ] || e2e_fail "$layout: the key $p (P) did not move the bearers"
+    [ "$(e2e_step "$q" 0.1 2)" = 1 ] || e2e_fail "$layout: the key $q (Q) did not move the bearers"
     echo "ok: $layout"
   done
 

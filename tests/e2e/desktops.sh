@@ -83,7 +83,7 @@ keys() {
   [ "$at" = 1 ] || e2e_fail "$desktop: the game starts with the bearers at $at"
   for move in "p 0.1 2" "p 1.5 3" "q 1.5 2" "q 0.1 1"; do
     read -r key seconds want <<<"$move"
-    at=$(e2e_step "$key" "$seconds")
+    at=$(e2e_step "$key" "$seconds" "$at")
     [ "$at" = "$want" ] || e2e_fail "$desktop: $key held $seconds s put the bearers at $at, not $want"
   done
   e2e_stop_app

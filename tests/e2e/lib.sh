@@ -615,19 +615,18 @@ e2e_stretcher_at() {
       100) echo 1 && return ;; 010) echo 2 && return ;; 001) echo 3 && return ;;
     esac
   done
-  local alive=no
-  kill -0 "$E2E_APP_PID" 2>/dev/null && alive=yes
-  echo "note: no one place of the bearers: $b1 $b2 $b3 dark pixels, the device at $ox $oy; the program runs: $alive" >&2
-  cp "$E2E_TMP/fb/Xvfb_screen0" "$E2E_TMP/no-one-place.xwd" 2>/dev/null
+  echo "note: no one place of the bearers: $b1 $b2 $b3 dark pixels (the game over?)" >&2
   echo 0
 }
 
-# e2e_step KEY SECONDS: holds the key that long and prints where the bearers are
-# while it is still down. A press while a miss's sound plays does nothing, so a
-# press that moved nothing is tried again.
+# e2e_step KEY SECONDS [FROM]: holds the key that long and prints where the bearers
+# are while it is still down. A press while a miss's sound plays does nothing, so a
+# press that moved nothing is tried again. FROM, where the bearers are known to be,
+# saves a look: a game runs on while the test looks, and on a loaded machine looks
+# are slow enough for it to end before the test does.
 e2e_step() {
-  local from at
-  from=$(e2e_stretcher_at)
+  local from=${3:-} at
+  [ -n "$from" ] || from=$(e2e_stretcher_at)
   for _ in 1 2 3; do
     e2e_key_down "$1"
     sleep "$2"
