@@ -14,10 +14,12 @@ box1=$(e2e_dark_pixels "$shot" $((ox + 140)) $((oy + 164)) 44 11)
 box2=$(e2e_dark_pixels "$shot" $((ox + 190)) $((oy + 164)) 45 11)
 [ "$box1" -gt 50 ] && [ "$box2" -lt 10 ] || e2e_fail "bearers not at the left ($box1, $box2)"
 
-# Someone comes to the window and jumps within a few cycles.
+# Someone comes to the window and jumps within a few cycles. He stands there only
+# for a moment: looked for often, so that a slow look on a loaded machine does not
+# miss him.
 seen=0
-for i in 1 2 3 4 5 6; do
-  shot=$(e2e_shot "jump$i" 0.5)
+for i in {1..30}; do
+  shot=$(e2e_shot "jump$i" 0.1)
   n=$(e2e_dark_pixels "$shot" $((ox + 131)) $((oy + 88)) 32 61)
   [ "$n" -gt 20 ] && seen=1 && break
 done
