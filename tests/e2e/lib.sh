@@ -296,7 +296,7 @@ e2e_sway_window() {
 # A query that comes back empty is asked again: read as 0 0 0 0, it would send a
 # test's reading of the device to the screen's corner.
 e2e_geometry() {
-  local g try
+  local g try whole='^-?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+$'
   for try in {1..10}; do
     if e2e_on_sway; then
       g=$(e2e_sway_window | jq -r '"\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y) \(.window_rect.width) \(.window_rect.height)"')
@@ -304,10 +304,10 @@ e2e_geometry() {
       g=$(xwininfo -id "$E2E_WID" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
         /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
     fi
-    [[ $g =~ ^-?[0-9]+\ -?[0-9]+\ [0-9]+\ [0-9]+$ ]] && break
+    [[ $g =~ $whole ]] && break
     sleep 0.1
   done
-  [[ $g =~ ^-?[0-9]+\ -?[0-9]+\ [0-9]+\ [0-9]+$ ]] || echo "note: no geometry for window $E2E_WID: '$g'" >&2
+  [[ $g =~ $whole ]] || echo "note: no geometry for window $E2E_WID: '$g'" >&2
   echo "$g"
 }
 
