@@ -9,7 +9,9 @@
 # XWayland). Window ids are X window ids on X and sway's container ids on sway.
 
 set -u
-E2E_TMP=$(mktemp -d /tmp/vz-e2e.XXXXXX)
+# In memory where there is a tmpfs: the X server's frame buffer is a file there, and
+# the program writes its settings with fsync; on a disk both cost the whole suite.
+E2E_TMP=$(mktemp -d "$([ -w /dev/shm ] && echo /dev/shm || echo /tmp)/vz-e2e.XXXXXX")
 # sleep without a process of its own: the tests poll often, and with many of them
 # side by side on a small machine every fork counts. A read from a FIFO that nobody
 # writes to waits out its timeout.
@@ -26,8 +28,7 @@ E2E_SWAY_DIR=
 E2E_SWAY_SOCKET=
 E2E_SWAY_X=
 E2E_WL_PID=
-E2E_WL_IN=
-E2E_WL_OUT=
+E2E_EYE_PID=
 E2E_APP_PID=
 E2E_WID=
 E2E_DEPTH=16
@@ -38,6 +39,7 @@ e2e_cleanup() {
   e2e_stop_app
   e2e_stop_wm
   e2e_stop_x
+  e2e_unserve eye
   rm -rf "$E2E_TMP"
 }
 
@@ -145,18 +147,37 @@ EOF
   e2e_start_virtual_input
 }
 
-# e2e_start_virtual_input: vz_wl_input with a pipe each way; e2e_wl talks to it.
+# e2e_serve NAME COMMAND...: a helper that lasts, answering one line for each line it
+# reads, on a pipe each way; E2E_<NAME>_IN, E2E_<NAME>_OUT and E2E_<NAME>_PID hold them.
+e2e_serve() {
+  local name=$1 in out
+  shift
+  mkfifo "$E2E_TMP/$name.in" "$E2E_TMP/$name.out"
+  "$@" <"$E2E_TMP/$name.in" >"$E2E_TMP/$name.out" 2>>"$E2E_TMP/$name.log" &
+  printf -v "E2E_${name^^}_PID" %s $!
+  exec {in}>"$E2E_TMP/$name.in" {out}<"$E2E_TMP/$name.out"
+  printf -v "E2E_${name^^}_IN" %s "$in"
+  printf -v "E2E_${name^^}_OUT" %s "$out"
+}
+
+# e2e_unserve NAME: ends what e2e_serve started.
+e2e_unserve() {
+  local pid=E2E_${1^^}_PID in=E2E_${1^^}_IN out=E2E_${1^^}_OUT
+  [ -n "${!pid}" ] || return 0
+  in=${!in} out=${!out}
+  exec {in}>&- {out}<&-
+  e2e_stop "${!pid}"
+  rm -f "$E2E_TMP/$1.in" "$E2E_TMP/$1.out"
+  printf -v "$pid" %s ""
+}
+
+# e2e_start_virtual_input: vz_wl_input; e2e_wl talks to it.
 e2e_start_virtual_input() {
-  mkfifo "$E2E_TMP/wl.in" "$E2E_TMP/wl.out"
-  local w h
+  local w h reply=
   read -r w h <<<"$E2E_SCREEN"
-  WAYLAND_DISPLAY=$E2E_SWAY_SOCKET "$E2E_BUILD/tests/vz_wl_input" "$w" "$h" \
-    <"$E2E_TMP/wl.in" >"$E2E_TMP/wl.out" 2>>"$E2E_TMP/wl_input.log" &
-  E2E_WL_PID=$!
-  exec {E2E_WL_IN}>"$E2E_TMP/wl.in" {E2E_WL_OUT}<"$E2E_TMP/wl.out"
-  local reply=
+  WAYLAND_DISPLAY=$E2E_SWAY_SOCKET e2e_serve wl "$E2E_BUILD/tests/vz_wl_input" "$w" "$h"
   read -r -t 10 reply <&"$E2E_WL_OUT"
-  [ "$reply" = ok ] || e2e_fail "no virtual input: $(cat "$E2E_TMP/wl_input.log")"
+  [ "$reply" = ok ] || e2e_fail "no virtual input: $(cat "$E2E_TMP/wl.log")"
 }
 
 # e2e_wl COMMAND: one command to the virtual input, once the compositor has it.
@@ -164,16 +185,20 @@ e2e_wl() {
   local reply=
   echo "$*" >&"$E2E_WL_IN"
   read -r -t 10 reply <&"$E2E_WL_OUT"
-  [ "$reply" = ok ] || e2e_fail "virtual input: no answer to '$*': $(cat "$E2E_TMP/wl_input.log")"
+  [ "$reply" = ok ] || e2e_fail "virtual input: no answer to '$*': $(cat "$E2E_TMP/wl.log")"
+}
+
+# e2e_eye COMMAND...: vz_e2e_eye's answer (see tests/tools/e2e_eye.cpp), in E2E_SEEN.
+# File names hold no spaces. Subshells ask it too: it starts with the test.
+e2e_eye() {
+  echo "$*" >&"$E2E_EYE_IN"
+  E2E_SEEN=
+  read -r -t 30 E2E_SEEN <&"$E2E_EYE_OUT" ||
+    e2e_fail "no answer to '$*' from the screen reader: $(cat "$E2E_TMP/eye.log")"
 }
 
 e2e_stop_wm() {
-  if [ -n "$E2E_WL_PID" ]; then
-    exec {E2E_WL_IN}>&- {E2E_WL_OUT}<&-
-    e2e_stop "$E2E_WL_PID"
-    rm -f "$E2E_TMP/wl.in" "$E2E_TMP/wl.out"
-    E2E_WL_PID=
-  fi
+  e2e_unserve wl
   if [ -n "$E2E_SWAY_PID" ]; then
     e2e_stop "$E2E_SWAY_PID"
     rm -rf "$E2E_SWAY_DIR"
@@ -229,6 +254,7 @@ e2e_use_desktop() {
   esac
 }
 trap e2e_cleanup EXIT
+e2e_serve eye "$E2E_BUILD/tests/vz_e2e_eye"
 
 # e2e_on_sway: whether the desktop is sway's (its windows and input go through sway).
 e2e_on_sway() { [ -n "$E2E_SWAY_PID" ]; }
@@ -293,22 +319,24 @@ e2e_sway_window() {
 
 # e2e_geometry: the window's "X Y W H" (client area, screen coordinates: logical
 # pixels on sway, the X server's pixels on X).
+e2e_geometry() { e2e_locate && echo "$E2E_GEOMETRY"; }
+
+# e2e_locate: e2e_geometry into E2E_GEOMETRY, for the looks a test takes often.
 # A query that comes back empty is asked again: read as 0 0 0 0, it would send a
 # test's reading of the device to the screen's corner.
-e2e_geometry() {
-  local g try whole='^-?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+$'
+e2e_locate() {
+  local try whole='^-?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+$'
   for try in {1..10}; do
     if e2e_on_sway; then
-      g=$(e2e_sway_window | jq -r '"\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y) \(.window_rect.width) \(.window_rect.height)"')
+      E2E_GEOMETRY=$(e2e_sway_window | jq -r '"\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y) \(.window_rect.width) \(.window_rect.height)"')
     else
-      g=$(xwininfo -id "$E2E_WID" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-        /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+      e2e_eye geometry "$DISPLAY" "$E2E_WID"
+      E2E_GEOMETRY=$E2E_SEEN
     fi
-    [[ $g =~ $whole ]] && break
+    [[ $E2E_GEOMETRY =~ $whole ]] && return
     sleep 0.1
   done
-  [[ $g =~ $whole ]] || echo "note: no geometry for window $E2E_WID: '$g'" >&2
-  echo "$g"
+  echo "note: no geometry for window $E2E_WID: '$E2E_GEOMETRY'" >&2
 }
 
 # e2e_frame: the desktop's frame around the window, "LEFT RIGHT TOP BOTTOM"
@@ -328,7 +356,8 @@ e2e_frame() {
 # e2e_outer_corner: the window's outer top-left corner (its frame's, if it has one).
 e2e_outer_corner() {
   local x y l t
-  read -r x y _ _ < <(e2e_geometry)
+  e2e_locate
+  read -r x y _ _ <<<"$E2E_GEOMETRY"
   read -r l _ t _ < <(e2e_frame)
   echo $((x - l)) $((y - t))
 }
@@ -361,7 +390,8 @@ e2e_button() {
 e2e_click() {
   if e2e_on_sway; then
     local x y
-    read -r x y _ _ < <(e2e_geometry)
+    e2e_locate
+    read -r x y _ _ <<<"$E2E_GEOMETRY"
     e2e_pointer $((x + $1)) $((y + $2))
     e2e_button down "${3:-1}"
     e2e_button up "${3:-1}"
@@ -397,9 +427,14 @@ e2e_key() {
 }
 
 # e2e_device_origin: the device picture's top-left on the screen in the captioned view.
-e2e_device_origin() {
-  read -r x y _ _ < <(e2e_geometry)
-  echo $((x + 10)) $((y + 22))
+e2e_device_origin() { e2e_find_device && echo "$E2E_DEVICE"; }
+
+# e2e_find_device: e2e_device_origin into E2E_DEVICE.
+e2e_find_device() {
+  local x y
+  e2e_locate
+  read -r x y _ _ <<<"$E2E_GEOMETRY"
+  E2E_DEVICE="$((x + 10)) $((y + 22))"
 }
 
 # e2e_dark_pixels FILE X Y W H [PERCENT]: pixels darker than LCD ink's threshold (or
@@ -409,27 +444,18 @@ e2e_dark_pixels() { e2e_dark_regions "$1" "${6:-35}" "$2 $3 $4 $5"; }
 # e2e_dark_regions FILE PERCENT "X Y W H"...: e2e_dark_pixels for several regions of
 # one screenshot, a line each, read in one go.
 e2e_dark_regions() {
-  local file=$1 percent=$2 crops=() region x y w h
+  local file=$1 percent=$2
   shift 2
-  for region in "$@"; do
-    read -r x y w h <<<"$region"
-    crops+=(\( -clone 0 -crop "${w}x$h+$x+$y" +repage -colorspace Gray -threshold "$percent%" -negate \))
-  done
-  convert "$file" "${crops[@]}" -delete 0 -format '%[fx:int(mean*w*h+0.5)]\n' info:
+  e2e_eye dark "$file" "$percent" "$@"
+  printf '%s\n' $E2E_SEEN
 }
 
-# e2e_difference A B X Y W H: mean difference of two screenshots in a region, 0..255.
-e2e_difference() {
-  convert \( "$1" -crop "$5x$6+$3+$4" +repage \) \( "$2" -crop "$5x$6+$3+$4" +repage \) \
-    -compose difference -composite -colorspace Gray -format '%[fx:int(255*mean+0.5)]' info:
-}
+# e2e_difference A B X Y W H: mean difference of two screenshots' grey in a region, 0..255.
+e2e_difference() { e2e_eye difference "$@" && echo "$E2E_SEEN"; }
 
 # e2e_changed_pixels A B X Y W H: how many pixels of a region differ between two
 # screenshots (beyond the quantisation of a 16-bit screen).
-e2e_changed_pixels() {
-  compare -metric AE -fuzz 4% \( "$1" -crop "$5x$6+$3+$4" +repage \) \
-    \( "$2" -crop "$5x$6+$3+$4" +repage \) null: 2>&1 | cut -d' ' -f1
-}
+e2e_changed_pixels() { e2e_eye changed "$@" && echo "$E2E_SEEN"; }
 
 # e2e_start: the program with its window up and the start picture clicked away.
 e2e_start() {
@@ -448,12 +474,14 @@ e2e_start() {
 # the device's frame is dark (34 %, 39 % at the high brightness level), just inside
 # the frame's top-left corner.
 e2e_covered() {
-  local x y shot dark
-  read -r x y _ _ < <(e2e_geometry)
+  local x y dark
+  e2e_locate
+  read -r x y _ _ <<<"$E2E_GEOMETRY"
   # One shot per start: kept only while it is needed, or 1,000 kills leave 1,000 of them.
-  shot=$(e2e_shot cover 0)
-  dark=$(e2e_dark_pixels "$shot" $((x + 20)) $((y + 40)) 4 4 60)
-  rm -f "$shot"
+  e2e_take cover 0
+  e2e_eye dark "$E2E_SHOT" 60 $((x + 20)) $((y + 40)) 4 4
+  dark=$E2E_SEEN
+  rm -f "$E2E_SHOT"
   [ "$dark" -lt 8 ]
 }
 
@@ -482,24 +510,26 @@ e2e_run_app() {
 
 # e2e_app_windows: the program's windows that show, newest last on sway.
 e2e_app_windows() {
-  if e2e_on_sway; then
-    swaymsg -t get_tree | jq -r --argjson pid "$E2E_APP_PID" \
-      '[.. | objects | select(.pid? == $pid and .visible == true)] | sort_by(.id) | .[].id'
-  else
-    xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null
-  fi
+  e2e_list_windows
+  [ -z "$E2E_WINDOWS" ] || printf '%s\n' $E2E_WINDOWS
 }
 
 # e2e_titled TITLE: the program's window with that exact title, if one shows.
 e2e_titled() {
+  e2e_list_windows "$1"
+  echo "${E2E_WINDOWS%% *}"
+}
+
+# e2e_list_windows [TITLE]: e2e_app_windows (with that exact title) into E2E_WINDOWS,
+# space-separated, for the waits that ask many times.
+e2e_list_windows() {
   if e2e_on_sway; then
-    swaymsg -t get_tree | jq -r --argjson pid "$E2E_APP_PID" --arg t "$1" \
-      '.. | objects | select(.pid? == $pid and .name == $t and .visible == true) | .id' | head -n1
+    E2E_WINDOWS=$(swaymsg -t get_tree | jq -r --argjson pid "$E2E_APP_PID" --arg t "${1:-}" \
+      '[.. | objects | select(.pid? == $pid and .visible == true and ($t == "" or .name == $t))] |
+        sort_by(.id) | [.[].id] | join(" ")')
   else
-    # --all: xdotool takes a window that meets any one of the conditions otherwise.
-    local name
-    name=$(sed 's/[][().*+?^$|{}\\]/\\&/g' <<<"$1")
-    xdotool search --all --onlyvisible --pid "$E2E_APP_PID" --name "^$name\$" 2>/dev/null | head -n1
+    e2e_eye windows "$DISPLAY" "$E2E_APP_PID" "${1:-}"
+    E2E_WINDOWS=$E2E_SEEN
   fi
 }
 
@@ -518,7 +548,8 @@ e2e_start_app() {
     e2e_focus_on "$notice"
     e2e_key Return
     for _ in {1..100}; do
-      e2e_app_windows | grep -qx "$notice" || break
+      e2e_list_windows
+      [[ " $E2E_WINDOWS " == *" $notice "* ]] || break
       sleep 0.05
     done
     e2e_wait_for_window
@@ -528,7 +559,8 @@ e2e_start_app() {
 e2e_wait_for_window() {
   # Generous: a sanitizer build on a loaded machine starts slowly.
   for _ in {1..600}; do
-    E2E_WID=$(e2e_app_windows | head -n1)
+    e2e_list_windows
+    E2E_WID=${E2E_WINDOWS%% *}
     [ -n "$E2E_WID" ] && return 0
     kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended: $(cat "$E2E_TMP/app.log")"
     sleep 0.05
@@ -539,7 +571,8 @@ e2e_wait_for_window() {
 # e2e_find_window: the program's window again (a change of view makes a new one).
 e2e_find_window() {
   for _ in {1..40}; do
-    E2E_WID=$(e2e_app_windows | head -n1)
+    e2e_list_windows
+    E2E_WID=${E2E_WINDOWS%% *}
     [ -n "$E2E_WID" ] && return 0
     sleep 0.05
   done
@@ -577,40 +610,36 @@ e2e_menu() {
 # e2e_shot NAME [SECONDS]: after SECONDS (0.3 by default), a screenshot of the whole
 # screen in device pixels; prints its path. On X it is a copy of the X server's
 # frame buffer (an XWD file), which costs a fraction of asking the server for it.
-e2e_shot() {
+e2e_shot() { e2e_take "$@" && echo "$E2E_SHOT"; }
+
+# e2e_take NAME [SECONDS]: e2e_shot, its path in E2E_SHOT.
+e2e_take() {
   sleep "${2:-0.3}"
   if e2e_on_sway; then
-    WAYLAND_DISPLAY=$E2E_SWAY_SOCKET grim "$E2E_TMP/$1.png" || e2e_fail "screenshot failed"
-    echo "$E2E_TMP/$1.png"
+    E2E_SHOT=$E2E_TMP/$1.png
+    WAYLAND_DISPLAY=$E2E_SWAY_SOCKET grim "$E2E_SHOT" || e2e_fail "screenshot failed"
   else
-    # The server may draw while the copy is made: two copies alike show one frame.
-    local try
-    for try in {1..10}; do
-      cp "$E2E_TMP/fb/Xvfb_screen0" "$E2E_TMP/$1.xwd" &&
-        cp "$E2E_TMP/fb/Xvfb_screen0" "$E2E_TMP/shot-check.xwd" || e2e_fail "screenshot failed"
-      cmp -s "$E2E_TMP/$1.xwd" "$E2E_TMP/shot-check.xwd" && break
-    done
-    rm -f "$E2E_TMP/shot-check.xwd"
-    echo "$E2E_TMP/$1.xwd"
+    E2E_SHOT=$E2E_TMP/$1.xwd
+    e2e_eye shot "$E2E_TMP/fb/Xvfb_screen0" "$E2E_SHOT"
+    [ "$E2E_SEEN" = ok ] || e2e_fail "screenshot failed: $(cat "$E2E_TMP/eye.log")"
   fi
 }
 
 # e2e_pixel FILE X Y: the pixel's colour as "R G B" (0..255).
-e2e_pixel() {
-  convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)] %[fx:int(255*p{'"$2"','"$3"'}.g)] %[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
-}
+e2e_pixel() { e2e_eye pixel "$@" && echo "$E2E_SEEN"; }
 
 # e2e_stretcher_at: the bearers' place, 1 to 3 (0: none or more than one, for a
 # second: the dark pixels of the three places then go to stderr).
 e2e_stretcher_at() {
-  local shot ox oy b1 b2 b3 try
+  local ox oy b1 b2 b3 try
   for try in {1..5}; do
-    shot=$(e2e_shot "stretcher$RANDOM" 0.2)
-    read -r ox oy < <(e2e_device_origin)
-    { read -r b1; read -r b2; read -r b3; } < <(e2e_dark_regions "$shot" 35 \
-      "$((ox + 140)) $((oy + 164)) 44 11" "$((ox + 190)) $((oy + 164)) 45 11" \
-      "$((ox + 239)) $((oy + 164)) 47 11")
-    rm -f "$shot"
+    e2e_take stretcher 0.2
+    e2e_find_device
+    read -r ox oy <<<"$E2E_DEVICE"
+    e2e_eye dark "$E2E_SHOT" 35 "$((ox + 140)) $((oy + 164)) 44 11" \
+      "$((ox + 190)) $((oy + 164)) 45 11" "$((ox + 239)) $((oy + 164)) 47 11"
+    read -r b1 b2 b3 <<<"$E2E_SEEN"
+    rm -f "$E2E_SHOT"
     case "$((b1 > 50))$((b2 > 50))$((b3 > 50))" in
       100) echo 1 && return ;; 010) echo 2 && return ;; 001) echo 3 && return ;;
     esac
@@ -641,10 +670,12 @@ e2e_step() {
 
 # e2e_face_changes SECONDS: pixels of the device's face that change over that long.
 e2e_face_changes() {
-  local ox oy a b
-  read -r ox oy < <(e2e_device_origin)
-  a=$(e2e_shot "face$RANDOM" 0.2)
-  b=$(e2e_shot "face$RANDOM" "$1")
-  e2e_changed_pixels "$a" "$b" "$ox" "$oy" 445 261
-  rm -f "$a" "$b"
+  local ox oy a
+  e2e_find_device
+  read -r ox oy <<<"$E2E_DEVICE"
+  e2e_take face-before 0.2
+  a=$E2E_SHOT
+  e2e_take face-after "$1"
+  e2e_changed_pixels "$a" "$E2E_SHOT" "$ox" "$oy" 445 261
+  rm -f "$a" "$E2E_SHOT"
 }
