@@ -1,7 +1,7 @@
 # Helpers for end-to-end tests: a private X server or Wayland compositor with the
 # desktop a test asks for, the program started in it, real input (xdotool on X, a
 # virtual pointer and keyboard on sway), screenshots (the X server's frame buffer, grim) and
-# ImageMagick to read them.
+# a lasting reader of our own for them and for the windows' places (vz_e2e_eye).
 # Source it, then call e2e_start_x (or e2e_use_desktop) and e2e_start_app.
 #
 # Desktops (e2e_use_desktop NAME): bare (an X server alone), openbox, kwin (KWin on
