@@ -155,7 +155,9 @@ e2e_serve() {
   mkfifo "$E2E_TMP/$name.in" "$E2E_TMP/$name.out"
   "$@" <"$E2E_TMP/$name.in" >"$E2E_TMP/$name.out" 2>>"$E2E_TMP/$name.log" &
   printf -v "E2E_${name^^}_PID" %s $!
-  exec {in}>"$E2E_TMP/$name.in" {out}<"$E2E_TMP/$name.out"
+  # Opened both ways, so that a helper that never started leaves a read that times
+  # out rather than an open that waits for ever.
+  exec {in}<>"$E2E_TMP/$name.in" {out}<>"$E2E_TMP/$name.out"
   printf -v "E2E_${name^^}_IN" %s "$in"
   printf -v "E2E_${name^^}_OUT" %s "$out"
 }
