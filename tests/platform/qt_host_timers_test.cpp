@@ -95,9 +95,15 @@ TEST(QtHostTimers, OverdueBeforeTheEventLoopFirstRuns) {
       QTimer::singleShot(0, [&] { posted_ran = true; });
       host.do_events();
       EXPECT_LE(ticks, 2) << c.label << ": one event break, one tick and at most one due meanwhile";
-      // It polls on in its own time, between other events.
+      // It polls on in its own time, between other events: looked for until it has, for
+      // long enough that a loaded machine (sanitizers, tests side by side) gets there too.
       QEventLoop loop;
-      QTimer::singleShot(100, &loop, &QEventLoop::quit);
+      QTimer look;
+      QObject::connect(&look, &QTimer::timeout, [&] {
+        if (ticks > 2 && posted_ran) loop.quit();
+      });
+      look.start(10);
+      QTimer::singleShot(5000, &loop, &QEventLoop::quit);
       loop.exec();
       EXPECT_TRUE(posted_ran) << c.label;
       EXPECT_TRUE(host.timer_enabled(TimerId::t_joy)) << c.label;
