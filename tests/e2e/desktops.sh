@@ -157,7 +157,13 @@ close() {
 # takes a click (the sun: the face's brightness changes).
 captioned_with_frame() {
   local w h t before after
-  read -r _ _ w h < <(e2e_geometry)
+  # The desktop's round trip back from full screen or from no frame takes a while
+  # on a loaded machine.
+  for _ in {1..30}; do
+    read -r _ _ w h < <(e2e_geometry)
+    [ "$w x $h" = "464 x 337" ] && break
+    sleep 0.1
+  done
   read -r _ _ t _ < <(e2e_frame)
   [ "$w x $h" = "464 x 337" ] || e2e_fail "$desktop, after $1: the window is $w x $h"
   [ "$t" -ge 15 ] || e2e_fail "$desktop, after $1: no title bar ($(e2e_frame))"
