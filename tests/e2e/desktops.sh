@@ -158,8 +158,9 @@ close() {
 captioned_with_frame() {
   local w h t before after
   # The desktop's round trip back from full screen or from no frame takes a while
-  # on a loaded machine.
-  for _ in {1..30}; do
+  # on a loaded machine, and sway lists the view's old window until it has ended.
+  for _ in {1..50}; do
+    e2e_find_window
     read -r _ _ w h < <(e2e_geometry)
     [ "$w x $h" = "464 x 337" ] && break
     sleep 0.1
