@@ -10,7 +10,7 @@ set -euo pipefail
 data=${XDG_DATA_HOME:-$HOME/.local/share}
 dest="$data/velmora-zolt"
 manifest="$dest/installed-files"
-entry="$data/applications/velmora-zolt.desktop"
+entry="$data/applications/org.example.velmora_zolt.desktop"
 metainfo="$data/metainfo/org.example.velmora_zolt.metainfo.xml"
 icons="$data/icons/hicolor"
 sizes=(48x48 64x64 128x128 256x256)
@@ -23,7 +23,7 @@ uninstall() {
   local files dirs d
   mapfile -t files < <(grep '^file ' "$manifest" | cut -d' ' -f2-)
   mapfile -t dirs < <(grep '^dir ' "$manifest" | cut -d' ' -f2- | sort -r)  # deepest first
-  # The program's scratch file too, should a run have left it behind.
+  # An older version's scratch file too, should a run have left it behind.
   rm -f -- "${files[@]}" "$dest/null.tmp" "$manifest"
   # A directory that holds anything else by now stays.
   for d in "${dirs[@]}"; do rmdir -- "$d" 2>/dev/null || true; done
@@ -62,7 +62,6 @@ put() {  # put MODE SOURCE TARGET
   listed+=("$3")
 }
 
-# The program directory must stay writable: the program checks its data files there.
 put 755 "$build/LK-Zolt" "$dest/LK-Zolt"
 for f in LK-Val4.Dat LK-Vt4.Dat LK-Vb4.Dat LK-Vbf4.Dat LK-Vbl4.Dat LK-Vbp4.Dat Readme.txt \
   WhatsNew.txt; do
@@ -82,19 +81,9 @@ put 644 "$build/org.example.velmora_zolt.metainfo.xml" "$metainfo"
 exec_arg=$(printf '%s' "$dest/LK-Zolt" | sed -e 's/\\/\\\\\\\\/g' -e 's/["`$]/\\\\&/g' -e 's/%/%%/g')
 
 make_dir "$(dirname "$entry")"
-cat >"$entry.tmp" <<DESKTOP
-[Desktop Entry]
-Type=Application
-Name=Velmora-Zolt Simulator
-GenericName=LCD handheld game and clock
-Comment=Bounce the jumpers from the burning building into the ambulance
-Exec="$exec_arg"
-Icon=velmora-zolt
-Terminal=false
-Categories=Game;ArcadeGame;
-Keywords=handheld;LCD;clock;alarm;retro;
-StartupWMClass=LK-Zolt
-DESKTOP
+# The build's entry, which starts the program from the PATH, made to start this copy.
+EXEC=$exec_arg awk '/^Exec=/ { print "Exec=\"" ENVIRON["EXEC"] "\""; next } { print }' \
+  "$build/org.example.velmora_zolt.desktop" >"$entry.tmp"
 mv -- "$entry.tmp" "$entry"
 listed+=("$entry")
 

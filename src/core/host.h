@@ -136,15 +136,18 @@ class Host {
   virtual std::string joystick_status() = 0;
 
   // Environment and files.
-  virtual std::string program_dir() = 0;   // ends with '/'
+  // Where the data files are (the program's own directory, or the data directory of
+  // an installed program); ends with '/'.
+  virtual std::string program_dir() = 0;
+  virtual std::string program_file() = 0;  // the running program's own file
   virtual std::string command_line() = 0;  // the whole argument text
   virtual ScreenInfo screen() = 0;
   // The main window's outer size, with as much of its frame as the desktop has added.
   virtual WindowSize main_window_size() = 0;
   // The path of the regular file in `dir` whose name equals `name` without regard to case.
   virtual std::optional<std::string> find_file(const std::string& dir, const std::string& name) = 0;
-  virtual bool copy_file(const std::string& from, const std::string& to) = 0;
-  virtual bool delete_file(const std::string& path) = 0;
+  // Reads a file to its end and keeps nothing; false when it cannot be read.
+  virtual bool read_file(const std::string& path) = 0;
   // Ends the program at once with an exit status (EXIT_SUCCESS or EXIT_FAILURE);
   // never returns.
   [[noreturn]] virtual void quit(int status) = 0;

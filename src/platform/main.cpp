@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/machine.h"
 #include "platform/program.h"
 #include "platform/x_display.h"
 
@@ -25,7 +24,10 @@ int main(int argc, char** argv) {
   QApplication app(count, args.data());
   std::unique_ptr<vz::GrayColormap> gray;
   if (display.gray_visual) gray = std::make_unique<vz::GrayColormap>(display.gray_visual);
-  QApplication::setApplicationName(QString::fromUtf8(vz::kTitle));
+  // WM_CLASS's second half and the Wayland app id: the desktop entry's name, so that
+  // a desktop matches the windows with their menu entry and icon.
+  QApplication::setApplicationName(QStringLiteral(VZ_APP_ID));
+  QApplication::setDesktopFileName(QStringLiteral(VZ_APP_ID));
   vz::Program program(QApplication::arguments());
   program.start();
   return QApplication::exec();

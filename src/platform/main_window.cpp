@@ -77,7 +77,8 @@ MainWindow::MainWindow(Machine& m, QtHost& host, ArtLibrary& art)
   // Where the compositor takes a window's mask for its input alone (Wayland), the
   // shaped view's outline shows through the window's transparency.
   if (!places_own_windows()) setAttribute(Qt::WA_TranslucentBackground);
-  setWindowIcon(QIcon(art_.element("ui", "app_icon", 2)));
+  // Every window of the program, message boxes and the manual alone included.
+  QApplication::setWindowIcon(QIcon(art_.element("ui", "app_icon", 2)));
 
   label3_ = label(this, "Press [Esc] or click over the Lumatik logo to show the menu.", 12, 4, 8.25,
                   palette().color(QPalette::Disabled, QPalette::WindowText));

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEventLoop>
 #include <QHash>
 #include <QInputDialog>
@@ -327,7 +328,15 @@ std::string QtHost::joystick_status() {
 }
 
 std::string QtHost::program_dir() {
-  return QCoreApplication::applicationDirPath().toStdString() + "/";
+  // Installed, the program's data is in the system's data directory; anywhere else
+  // (a build tree, a program directory of the user's own) it lies beside the program.
+  const QString dir = QCoreApplication::applicationDirPath();
+  if (QDir(dir) == QDir(QStringLiteral(VZ_INSTALLED_PROGRAM_DIR))) return VZ_INSTALLED_DATA_DIR "/";
+  return dir.toStdString() + "/";
+}
+
+std::string QtHost::program_file() {
+  return QCoreApplication::applicationFilePath().toStdString();
 }
 
 std::string QtHost::command_line() {
@@ -360,12 +369,8 @@ std::optional<std::string> QtHost::find_file(const std::string& dir, const std::
   return find_file_nocase(dir, name);
 }
 
-bool QtHost::copy_file(const std::string& from, const std::string& to) {
-  return copy_file_over(from, to);
-}
-
-bool QtHost::delete_file(const std::string& path) {
-  return delete_file_at(path);
+bool QtHost::read_file(const std::string& path) {
+  return read_whole_file(path);
 }
 
 void QtHost::quit(int status) {

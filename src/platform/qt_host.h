@@ -85,12 +85,12 @@ class QtHost : public Host {
   std::string joystick_status() override;
   SettingsStore& settings() override { return logged_store_; }
   std::string program_dir() override;
+  std::string program_file() override;
   std::string command_line() override;
   ScreenInfo screen() override;
   WindowSize main_window_size() override;
   std::optional<std::string> find_file(const std::string& dir, const std::string& name) override;
-  bool copy_file(const std::string& from, const std::string& to) override;
-  bool delete_file(const std::string& path) override;
+  bool read_file(const std::string& path) override;
   [[noreturn]] void quit(int status) override;
 
  private:

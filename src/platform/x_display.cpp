@@ -104,10 +104,12 @@ DisplayCheck check_display(int argc, char** argv) {
     auto screen = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (int i = 0; i < screen_number && screen.rem; ++i) xcb_screen_next(&screen);
     if (screen.rem) check.gray_visual = gray_visual_of(*screen.data);
+    // The first half of WM_CLASS; the desktop entry names the program by it.
+    check.qt_arguments = {"-name", VZ_APP_ID};
     if (check.gray_visual) {
       char id[16];
       std::snprintf(id, sizeof id, "0x%x", check.gray_visual);
-      check.qt_arguments = {"-visual", id};
+      check.qt_arguments.insert(check.qt_arguments.end(), {"-visual", id});
     }
   }
   xcb_disconnect(c);

@@ -36,32 +36,16 @@ std::optional<std::string> find_file_nocase(const std::string& dir, const std::s
   return std::nullopt;
 }
 
-bool copy_file_over(const std::string& from, const std::string& to) {
-  // The name is replaced, never written through: a link there is removed, not followed.
-  if (::unlink(to.c_str()) != 0 && errno != ENOENT) return false;
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (out < 0) return false;
-  std::ifstream in(from, std::ios::binary);
-  bool ok = static_cast<bool>(in);
+bool read_whole_file(const std::string& path) {
+  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
   char buf[65536];
-  while (ok && in) {
-    in.read(buf, sizeof buf);
-    for (std::streamsize done = 0; ok && done < in.gcount();) {
-      const ssize_t n = ::write(out, buf + done, static_cast<std::size_t>(in.gcount() - done));
-      if (n < 0 && errno == EINTR) continue;
-      ok = n > 0;
-      done += n;
-    }
+  ssize_t n;
+  while ((n = ::read(in, buf, sizeof buf)) != 0) {
+    if (n < 0 && errno != EINTR) break;
   }
-  ok = ok && in.eof();
-  ok = ::close(out) == 0 && ok;
-  if (!ok) ::unlink(to.c_str());
-  return ok;
-}
-
-bool delete_file_at(const std::string& path) {
-  std::error_code ec;
-  return fs::remove(path, ec) && !ec;
+  ::close(in);
+  return n == 0;
 }
 
 double wav_length_ms(const std::string& path) {

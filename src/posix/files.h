@@ -8,8 +8,8 @@ namespace vz {
 
 // The regular file in `dir` whose name equals `name` without regard to ASCII case.
 std::optional<std::string> find_file_nocase(const std::string& dir, const std::string& name);
-bool copy_file_over(const std::string& from, const std::string& to);
-bool delete_file_at(const std::string& path);
+// Reads the file to its end; false when it cannot be opened or read.
+bool read_whole_file(const std::string& path);
 // No sound plays longer than this: the longest sound the program ships (game over,
 // about 2 s) and a margin. A damaged header cannot hold the program up for longer.
 inline constexpr double kMaxSoundMs = 3000;

@@ -89,8 +89,7 @@ void form_load(Machine& m) {
   m.clock.demo_idx_2 = start[2];
   m.clock.demo_idx_3 = start[3];
 
-  for (const char* file : kDataFiles) cache_file(m, file, "null.tmp");
-  cache_file(m, "null.tmp", "BORRAR_CACHE");
+  for (const char* file : kDataFiles) cache_file(m, file);
 
   m.clock.time_mode = 1;
   do_blanc(m);
@@ -143,9 +142,11 @@ void check_files(Machine& m) {
   const std::string& dir = m.shell.app_path;
   int missing = 0;
   for (const char* file : kDataFiles) missing += !m.host.find_file(dir, file);
-  for (const char* file : {"LK-Zolt", "Readme.txt", "WhatsNew.txt"}) {
-    missing += !m.host.find_file(dir, file);
-  }
+  // An installed program lives apart from its data.
+  const std::string program = m.host.program_file();
+  const std::size_t slash = program.rfind('/') + 1;
+  missing += !m.host.find_file(program.substr(0, slash), program.substr(slash));
+  for (const char* file : {"Readme.txt", "WhatsNew.txt"}) missing += !m.host.find_file(dir, file);
   if (missing == 0) return;
   std::string text =
       "Unable to initialize program\n\r\rThe following files must exist in the "

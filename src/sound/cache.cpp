@@ -5,16 +5,14 @@
 
 namespace vz {
 
-void cache_file(Machine& m, const std::string& file, const std::string& target) {
+void cache_file(Machine& m, const std::string& file) {
   const std::string& dir = m.shell.app_path;
   const auto found = m.host.find_file(dir, file);
   if (!found) {
     msgbox(m, "Reading error " + dir + file, MsgIcon::exclamation);
     m.host.quit(EXIT_FAILURE);
   }
-  const bool ok = target == "BORRAR_CACHE" ? m.host.delete_file(*found)
-                                           : m.host.copy_file(*found, dir + target);
-  if (!ok) {
+  if (!m.host.read_file(*found)) {
     msgbox(m, "I/O cache error", MsgIcon::exclamation);
     m.host.quit(EXIT_FAILURE);
   }

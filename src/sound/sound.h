@@ -14,9 +14,10 @@ void snd_miss(Machine& m);
 void snd_gameover(Machine& m);
 void snd_blink(Machine& m);
 void snd_alarm(Machine& m);
-// Copies `file` onto `target` in the program directory, or deletes it when the
-// target is "BORRAR_CACHE"; a failure ends the program with a message.
-void cache_file(Machine& m, const std::string& file, const std::string& target);
+// Reads `file` of the program directory in full, so that a damaged disk shows at
+// start and not in the middle of a game; a failure ends the program with a message.
+// Nothing is written: the program directory may be read-only and shared by users.
+void cache_file(Machine& m, const std::string& file);
 void mnu_snd_Click(Machine& m);
 
 }  // namespace vz

@@ -37,7 +37,6 @@ TEST_F(StartupTest, EmptyStoreStartsWithTheDefaults) {
   EXPECT_EQ(m.shell.device_started, 1);
   EXPECT_FALSE(m.display.chrome.box_visible);
   EXPECT_FALSE(host.ended());
-  EXPECT_FALSE(host.find_file(dir.str() + "/", "null.tmp")) << "the scratch file is left behind";
 }
 
 TEST_F(StartupTest, StoredValuesAreReadWithTheirRules) {
@@ -215,25 +214,43 @@ TEST_F(StartupTest, DepthMessageNamesTheDepth) {
             "performance-");
 }
 
-TEST_F(StartupTest, ReadOnlyProgramDirectoryEnds) {
-  host.fail_file_ops = true;
-  host.answer_message("I/O cache error");
-  boot(false);
-  EXPECT_TRUE(host.ended());
-  EXPECT_EQ(host.exit_status(), EXIT_FAILURE);
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].icon, MsgIcon::exclamation);
+// The data files are read in full at start and in their order; the first that
+// cannot be read ends the program.
+TEST_F(StartupTest, AnUnreadableDataFileEnds) {
+  for (const char* file : {"LK-Val4.Dat", "LK-Vbp4.Dat", "lk-vbf4.dat"}) {
+    VirtualHost h;
+    h.set_program_dir(dir.str());
+    h.unreadable = {file};
+    h.answer_message("I/O cache error");
+    Machine mm(h);
+    h.start([&] { form_load(mm); });
+    h.run_until(10);
+    EXPECT_TRUE(h.ended()) << file;
+    EXPECT_EQ(h.exit_status(), EXIT_FAILURE) << file;
+    ASSERT_EQ(h.messages.size(), 1u) << file;
+    EXPECT_EQ(h.messages[0].icon, MsgIcon::exclamation) << file;
+  }
 }
 
-// A "null.tmp" that is a link is replaced, never written through.
-TEST_F(StartupTest, TheScratchFileDoesNotFollowALink) {
-  TempDir elsewhere;
-  elsewhere.write("precious.txt", "keep me");
-  std::filesystem::create_symlink(elsewhere.path() / "precious.txt", dir.path() / "null.tmp");
+// The program directory may be read-only and shared by every user of the machine:
+// a start writes nothing there, and leaves what it finds alone.
+TEST_F(StartupTest, AStartWritesNothingInTheProgramDirectory) {
+  namespace fs = std::filesystem;
+  dir.write("null.tmp", "left by an older version");
+  const auto listing = [&] {
+    std::string all;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+      all += e.path().filename().string() + " " + std::to_string(e.file_size()) + " " +
+             std::to_string(e.last_write_time().time_since_epoch().count()) + "\n";
+    }
+    return all;
+  };
+  const std::string before = listing();
+  const auto dir_time = fs::last_write_time(dir.path());
   boot();
   EXPECT_FALSE(host.ended());
-  EXPECT_TRUE(elsewhere.read("precious.txt") == "keep me") << "written through the link";
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.path() / "null.tmp")));
+  EXPECT_EQ(listing(), before);
+  EXPECT_EQ(fs::last_write_time(dir.path()), dir_time) << "a file was made or removed";
 }
 
 TEST_F(StartupTest, FirstRunNoticeOnceAtTheStartClick) {

@@ -3,7 +3,8 @@
 # kwin (KWin on X11), sway (natively on Wayland) or sway-xwayland (the program on
 # sway's XWayland). Every row runs the same scenarios:
 #   centred  the main window and the help window open centred, frame and all
-#            (on sway the compositor places windows: where it put them is printed)
+#            (on sway the compositor places windows: where it put them is printed),
+#            known to the desktop by the menu entry's name (WM_CLASS, app id)
 #   keys     in a game a tap and a held key move the stretcher one step each
 #   close    each of the desktop's own closes asks the exit question: No goes on,
 #            Yes ends; during a game the game waits for the answer
@@ -63,13 +64,27 @@ wait_titled() {
   echo "$w"
 }
 
+# check_identity WHAT: the desktop knows the window as the menu entry's program.
+check_identity() {
+  local id=org.example.velmora_zolt seen
+  case $desktop in
+    sway) seen=$(e2e_sway_window | jq -r .app_id) ;;
+    sway-xwayland) seen=$(e2e_sway_window | jq -r '.window_properties | "\(.instance) \(.class)"') ;;
+    *) seen=$(xprop -id "$E2E_WID" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "\(.*\)", "\(.*\)"$/\1 \2/p') ;;
+  esac
+  [ "$seen" = "$id" ] || [ "$seen" = "$id $id" ] ||
+    e2e_fail "$desktop: the $1 is known as '$seen', not $id"
+}
+
 centred() {
   e2e_start "$build"
   check_centred "main window"
+  check_identity "main window"
   e2e_click 250 308 # Help
   local help
   help=$(wait_titled "Velmora-Zolt Simulator (Help)") || exit 1
   with_window "$help" check_centred "help window"
+  with_window "$help" check_identity "help window"
   e2e_stop_app
 }
 

@@ -12,12 +12,11 @@ mkdir -p "$XDG_DATA_HOME"
 "$tool" "$build" >/dev/null || e2e_fail "install failed"
 "$tool" "$build" >/dev/null || e2e_fail "installing again failed"
 
-entry="$XDG_DATA_HOME/applications/velmora-zolt.desktop"
+entry="$XDG_DATA_HOME/applications/org.example.velmora_zolt.desktop"
 desktop-file-validate "$entry" || e2e_fail "invalid desktop entry"
 grep -qx "Icon=velmora-zolt" "$entry" || e2e_fail "the entry does not name the themed icon"
 dir="$XDG_DATA_HOME/velmora-zolt"
 grep -q "^Exec=\"$dir/LK-Zolt\"" "$entry" || e2e_fail "the entry does not start the installed program"
-[ -w "$dir" ] || e2e_fail "the program directory is not writable"
 for size in 48 64 128 256; do
   icon="$XDG_DATA_HOME/icons/hicolor/${size}x${size}/apps/velmora-zolt.png"
   [ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x${size}" ] ||
@@ -85,7 +84,7 @@ exec_program() {
 for data in "$E2E_TMP/data 100%u" "$E2E_TMP/data \$HOME \\ \" \`x"; do
   export XDG_DATA_HOME=$data
   "$tool" "$build" >/dev/null || e2e_fail "install into '$data' failed"
-  entry="$XDG_DATA_HOME/applications/velmora-zolt.desktop"
+  entry="$XDG_DATA_HOME/applications/org.example.velmora_zolt.desktop"
   desktop-file-validate "$entry" || e2e_fail "invalid desktop entry in '$data'"
   program=$(exec_program "$entry")
   [ "$program" = "$data/velmora-zolt/LK-Zolt" ] ||

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "core/text.h"
 #include "posix/files.h"
 
 namespace vz::test {
@@ -428,12 +429,12 @@ std::optional<std::string> VirtualHost::find_file(const std::string& dir, const 
   return find_file_nocase(dir, name);
 }
 
-bool VirtualHost::copy_file(const std::string& from, const std::string& to) {
-  return !fail_file_ops && copy_file_over(from, to);
-}
-
-bool VirtualHost::delete_file(const std::string& path) {
-  return !fail_file_ops && delete_file_at(path);
+bool VirtualHost::read_file(const std::string& path) {
+  const std::string name = fs::path(path).filename().string();
+  for (const std::string& bad : unreadable) {
+    if (to_upper(bad) == to_upper(name)) return false;
+  }
+  return read_whole_file(path);
 }
 
 void VirtualHost::quit(int status) {

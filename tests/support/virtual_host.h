@@ -149,15 +149,16 @@ class VirtualHost : public Host {
   std::string joystick_status() override;
   SettingsStore& settings() override { return *settings_; }
   std::string program_dir() override { return program_dir_; }
+  std::string program_file() override { return program_dir_ + "LK-Zolt"; }
   std::string command_line() override { return command_line_; }
   ScreenInfo screen() override { return screen_; }
   WindowSize main_window_size() override { return window_size; }
   std::optional<std::string> find_file(const std::string& dir, const std::string& name) override;
-  bool copy_file(const std::string& from, const std::string& to) override;
-  bool delete_file(const std::string& path) override;
+  bool read_file(const std::string& path) override;
   [[noreturn]] void quit(int status) override;
 
-  bool fail_file_ops = false;  // copy and delete fail, as in a read-only directory
+  // Names of files that cannot be read (no permission, a bad disk), without regard to case.
+  std::vector<std::string> unreadable;
   bool has_joystick_reader = true;
   std::string joystick = "X3Y3B0";  // the state the joystick reports
   // A captioned window: the client area with a frame and a title bar around it.
