@@ -12,7 +12,7 @@ trap 'e2e_cleanup; dpkg -s velmora-zolt >/dev/null 2>&1 && apt-get purge -y -q v
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$E2E_TMP/apt.log" 2>&1 ||
   e2e_fail "apt-get install failed: $(tail -5 "$E2E_TMP/apt.log")"
-command -v velmora-zolt | grep -qx /usr/games/velmora-zolt || e2e_fail "velmora-zolt is not /usr/games/velmora-zolt"
+[ -x /usr/games/velmora-zolt ] || e2e_fail "no /usr/games/velmora-zolt"
 dpkg -L velmora-zolt >"$E2E_TMP/files"
 
 players=(vzplayer1 vzplayer2)
@@ -39,12 +39,14 @@ done
 touch "$E2E_TMP/before-play"
 sleep 1 # a change within the same second as the stamp still shows
 
-# wait_dialog TITLE SECONDS: a visible window with that title other than the main one.
+# wait_dialog TITLE SECONDS: a window of the first player's with that title, other
+# than the main one.
 wait_dialog() {
   local tenth id
   for ((tenth = 0; tenth < $2 * 10; tenth++)); do
     for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-      [ "$id" != "$E2E_WID" ] && echo "$id" && return 0
+      [ "$id" != "$E2E_WID" ] && [ "$(xdotool getwindowpid "$id" 2>/dev/null)" = "$E2E_APP_PID" ] &&
+        echo "$id" && return 0
     done
     sleep 0.1
   done
