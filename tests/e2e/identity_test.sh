@@ -20,18 +20,9 @@ identify() {
 
 # At 24 bits the colour-depth notice comes first, then the main window.
 e2e_start_x 1024x768x24
-"$build/LK-Zolt" >"$E2E_TMP/app.log" 2>&1 &
-E2E_APP_PID=$!
-e2e_wait_for_window
+e2e_launch "$build"
 identify "the colour-depth notice"
-notice=$E2E_WID
-e2e_key_to "$notice" Return
-for _ in {1..100}; do
-  e2e_list_windows
-  [[ " $E2E_WINDOWS " == *" $notice "* ]] || break
-  sleep 0.05
-done
-e2e_wait_for_window
+e2e_dismiss_notice
 identify "the main window"
 e2e_stop_app
 e2e_stop_x

@@ -36,19 +36,6 @@ dir=$(dirname "$file")
 filler_sum() { sed -n '/^\[Filler/,$p' "$file" | md5sum; }
 filler=$(filler_sum)
 
-# e2e_wait_title TITLE [SECONDS]: the id of a visible window of the program, other
-# than the main window, with that title (empty after SECONDS, 20 by default).
-e2e_wait_title() {
-  local tenth
-  for ((tenth = 0; tenth < ${2:-20} * 10; tenth++)); do
-    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-      [ "$id" != "$E2E_WID" ] && echo "$id" && return 0
-    done
-    sleep 0.1
-  done
-  return 1
-}
-
 # press KEYS...: keys to the main window.
 press() { e2e_key_to "$E2E_WID" "$@" 2>/dev/null; }
 
@@ -62,34 +49,13 @@ open_dialog() {
   for try in 1 2 3; do
     [ "$try" = 1 ] || e2e_click 200 100
     press "$@"
-    e2e_wait_title "$title" 8 >/dev/null && return 0
+    e2e_dialog "$title" 8 >/dev/null && return 0
     for id in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null); do
       [ "$id" != "$E2E_WID" ] && xdotool windowfocus --sync "$id" key Return 2>/dev/null
     done
   done
   e2e_shot no-dialog >/dev/null
   e2e_fail "kill $i: no dialog \"$title\" after $* three times"
-}
-
-# answer TITLE KEYS...: types into the dialog with that title; returns once it closed
-# (or at once with DONT_WAIT set: the dialog may close as the program is killed).
-answer() {
-  local title=$1 id
-  shift
-  id=$(e2e_wait_title "$title") || e2e_fail "kill $i: no dialog \"$title\""
-  xdotool windowfocus --sync "$id" 2>/dev/null
-  for k in "$@"; do
-    case $k in
-      text:*) xdotool type "${k#text:}" ;;
-      *) xdotool key "$k" 2>/dev/null ;;
-    esac
-  done
-  [ -n "${DONT_WAIT:-}" ] && return
-  for _ in {1..100}; do
-    xwininfo -id "$id" 2>/dev/null | grep -q IsViewable || return 0
-    sleep 0.05
-  done
-  e2e_fail "dialog \"$title\" stayed open"
 }
 
 dump() { "$build/tests/vz_store_dump" "$file"; }
@@ -134,7 +100,7 @@ for i in $(seq "$kills"); do
       e2e_start "$build"
       before=$(dump)
       open_dialog "SAVE Game" 1 F11  # Game A, then F11 saves it
-      DONT_WAIT=1 answer "SAVE Game" 2 Return
+      E2E_DONT_WAIT=1 e2e_answer "SAVE Game" 2 Return
       kill_within 80
       after=$(dump)
       same_except '^(\[State\] (Slot_|Stamp)2=|stamps State 2 )' ||
@@ -151,13 +117,13 @@ for i in $(seq "$kills"); do
       score=$((10 + count[2]))
       press 1 p
       open_dialog "Velmora-Zolt Simulator" z
-      answer "Velmora-Zolt Simulator" text:1 Return
+      e2e_answer "Velmora-Zolt Simulator" text:1 Return
       open_dialog "Velmora-Zolt Simulator" x
-      answer "Velmora-Zolt Simulator" text:$score Return
-      answer "New high score!" ctrl+a text:kil Return
-      e2e_wait_title "Name confirmation:" >/dev/null || e2e_fail "no name confirmation"
+      e2e_answer "Velmora-Zolt Simulator" text:$score Return
+      e2e_answer "New high score!" ctrl+a text:kil Return
+      e2e_dialog "Name confirmation:" >/dev/null || e2e_fail "no name confirmation"
       before=$(dump)
-      DONT_WAIT=1 answer "Name confirmation:" alt+y
+      E2E_DONT_WAIT=1 e2e_answer "Name confirmation:" alt+y
       kill_within 80
       after=$(dump)
       same_except '^(\[Extended_HiScores_A\]|stamps Extended_HiScores_A )' ||

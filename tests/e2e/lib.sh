@@ -538,24 +538,69 @@ e2e_list_windows() {
 # e2e_start_app BUILD_DIR [ARGS...]: starts the program, waits for its window. On
 # a display of more than 16 bits the notice about the colour depth is answered.
 e2e_start_app() {
+  e2e_launch "$@"
+  if [ "$E2E_DEPTH" -gt 16 ]; then e2e_dismiss_notice; fi
+}
+
+# e2e_launch BUILD_DIR [ARGS...]: starts the program and waits for its first window.
+e2e_launch() {
   local build=$1
   shift
   e2e_stop_app
   e2e_run_app "$build/LK-Zolt" "$@" >"$E2E_TMP/app.log" 2>&1 &
   E2E_APP_PID=$!
   e2e_wait_for_window
-  if [ "$E2E_DEPTH" -gt 16 ]; then
-    local notice=$E2E_WID
-    sleep 0.5 # a box just mapped may miss a key
-    e2e_focus_on "$notice"
-    e2e_key Return
-    for _ in {1..100}; do
-      e2e_list_windows
-      [[ " $E2E_WINDOWS " == *" $notice "* ]] || break
-      sleep 0.05
+}
+
+# e2e_dismiss_notice: the notice that E2E_WID is answered; then waits for the main window.
+e2e_dismiss_notice() {
+  local notice=$E2E_WID
+  sleep 0.5 # a box just mapped may miss a key
+  e2e_focus_on "$notice"
+  e2e_key Return
+  for _ in {1..100}; do
+    e2e_list_windows
+    [[ " $E2E_WINDOWS " == *" $notice "* ]] || break
+    sleep 0.05
+  done
+  e2e_wait_for_window
+}
+
+# e2e_dialog TITLE [SECONDS]: the id of the program's visible window with that title,
+# other than its main window (nothing, and a failed status, after SECONDS: 20 by default).
+e2e_dialog() {
+  local tenth id
+  for ((tenth = 0; tenth < ${2:-20} * 10; tenth++)); do
+    e2e_list_windows "$1"
+    for id in $E2E_WINDOWS; do
+      [ "$id" != "$E2E_WID" ] && echo "$id" && return 0
     done
-    e2e_wait_for_window
-  fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# e2e_answer TITLE KEYS...: keys into the dialog with that title (text:WORDS types
+# WORDS); returns once it closed, or at once with E2E_DONT_WAIT set (the dialog may
+# close as the program is killed).
+e2e_answer() {
+  local title=$1 id
+  shift
+  id=$(e2e_dialog "$title" 90) || e2e_fail "no dialog \"$title\""
+  xdotool windowfocus --sync "$id" 2>/dev/null
+  for k in "$@"; do
+    case $k in
+      text:*) xdotool type "${k#text:}" ;;
+      *) xdotool key "$k" 2>/dev/null ;;
+    esac
+  done
+  [ -n "${E2E_DONT_WAIT:-}" ] && return
+  for _ in {1..100}; do
+    e2e_list_windows "$title"
+    [[ " $E2E_WINDOWS " == *" $id "* ]] || return 0
+    sleep 0.05
+  done
+  e2e_fail "dialog \"$title\" stayed open"
 }
 
 e2e_wait_for_window() {

@@ -8,22 +8,12 @@ e2e_start "$build"
 read -r ox oy < <(e2e_device_origin)
 xdotool key --window "$E2E_WID" 1  # Game A; nobody moves the stretcher
 
-# e2e_wait_window TITLE SECONDS: the id of a visible window with that title.
-e2e_wait_window() {
-  local tenth
-  for ((tenth = 0; tenth < $2 * 10; tenth++)); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
-    [ -n "$id" ] && echo "$id" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-dialog=$(e2e_wait_window "New high score!" 90) || e2e_fail "no name dialog after the game"
+dialog=$(e2e_dialog "New high score!" 90) || e2e_fail "no name dialog after the game"
 xdotool windowfocus --sync "$dialog"
 xdotool key --window "$dialog" ctrl+a
 xdotool type --window "$dialog" "abcd"
 e2e_key_to "$dialog" Return
-confirm=$(e2e_wait_window "Name confirmation:" 10) || e2e_fail "no confirmation"
+confirm=$(e2e_dialog "Name confirmation:" 10) || e2e_fail "no confirmation"
 e2e_key_to "$confirm" alt+y
 sleep 1.5  # the slide takes about a second
 shot=$(e2e_shot scores 0.2)

@@ -39,46 +39,20 @@ done
 touch "$E2E_TMP/before-play"
 sleep 1 # a change within the same second as the stamp still shows
 
-# wait_dialog TITLE SECONDS: a window of the first player's with that title, other
-# than the main one.
-wait_dialog() {
-  local tenth id
-  for ((tenth = 0; tenth < $2 * 10; tenth++)); do
-    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-      [ "$id" != "$E2E_WID" ] && [ "$(xdotool getwindowpid "$id" 2>/dev/null)" = "$E2E_APP_PID" ] &&
-        echo "$id" && return 0
-    done
-    sleep 0.1
-  done
-  return 1
-}
-answer() { # answer TITLE KEYS...: keys to that dialog
-  local id
-  id=$(wait_dialog "$1" 90) || e2e_fail "no dialog \"$1\""
-  shift
-  xdotool windowfocus --sync "$id" 2>/dev/null
-  for k in "$@"; do
-    case $k in
-      text:*) xdotool type "${k#text:}" ;;
-      *) xdotool key "$k" ;;
-    esac
-  done
-  sleep 0.5
-}
-
 # The second player starts at the same time as the first, on the same screen.
 "$E2E_TMP/vzplayer2/LK-Zolt" >"$E2E_TMP/player2.log" 2>&1 &
 second=$!
 e2e_start_app "$E2E_TMP/vzplayer1"
 e2e_focus
 e2e_click 200 100 # the boxed device; the first start's joystick notice comes with it
-answer "Velmora-Zolt Simulator" Return
+e2e_answer "Velmora-Zolt Simulator" Return
+for _ in {1..20}; do e2e_covered || break; sleep 0.1; done
 e2e_covered && e2e_fail "the device is still boxed"
 
 # A game lost on purpose enters the empty table under a name.
 e2e_key_to "$E2E_WID" 1
-answer "New high score!" ctrl+a text:abc Return
-answer "Name confirmation:" alt+y
+e2e_answer "New high score!" ctrl+a text:abc Return
+e2e_answer "Name confirmation:" alt+y
 file1=$(settings_of vzplayer1)
 grep -q '^Name1=ABC' "$file1" || e2e_fail "the high score's name is not in the player's settings"
 
@@ -87,7 +61,7 @@ sleep 2
 e2e_key_to "$E2E_WID" 1
 sleep 1
 e2e_key_to "$E2E_WID" F11
-answer "SAVE Game" 2 Return
+e2e_answer "SAVE Game" 2 Return
 grep -Eq '^Slot_2=.+' "$file1" || e2e_fail "the saved game is not in the player's settings"
 
 file2=$(settings_of vzplayer2)
