@@ -233,17 +233,16 @@ stopped_server() {
   game_on
   wait_heard lk-vt4.dat "$started" 15
   check_order "$heard_at" "$(settled 2)"
-
-  # The same game with the server working, once the one under way has ended.
-  wait_heard lk-vbf4.dat "$started" 60
-  sleep 2.5 # the game over plays to its end
-  pressed=$(now_ms)
-  game_on
-  working=$(first_miss "$pressed" 30) || exit 1
-  # A tenth either way: the pauses of a loaded machine, not a wait for the server.
-  holds "$stopped >= 0.9 * $working && $stopped <= 1.1 * $working" ||
-    e2e_fail "first miss $stopped ms after the first sound with the server stopped, $working ms with it working"
   state_lines 1 0 1
+
+  # The same game, the first of a program started with the server working.
+  e2e_start "$build"
+  pressed=$(now_ms)
+  xdotool key --window "$E2E_WID" 1
+  working=$(first_miss "$pressed" 30) || exit 1
+  # A twentieth either way: the pauses of a loaded machine, not a wait for the server.
+  holds "$stopped >= 0.95 * $working && $stopped <= 1.05 * $working" ||
+    e2e_fail "first miss $stopped ms after the first sound with the server stopped, $working ms with it working"
   echo "PASS: with the server stopped the game kept its pace ($stopped ms to the first miss, $working ms with a working server) and the menu opened; sound came when it went on"
 }
 
