@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program's sounds through a real sound server (a PulseAudio of the test's own
-# with a null sink, listened to by the probe). In two parts, each a program of its own.
+# with a null sink, listened to by the probe), in two parts.
 # Part late-server, in one Game A:
 #  - the server is down when the program starts, and started later: sound comes;
 #  - the menu's sound switch silences at once and brings sound back at once;
@@ -11,8 +11,9 @@
 #    the device's state (no device, back, lost), and with debug on a line per sound.
 # Part stopped-server: the server is there but stopped (SIGSTOP: it takes the
 # connection and never answers, as a wedged one after a suspend) when the program
-# starts. A game goes to its first miss at the pace of a game with a working server,
-# the menu opens, and once the server goes on, sound comes.
+# starts. A game goes to its first miss at the pace of the same game in a program
+# started with the server working, the menu opens, and once the server goes on,
+# sound comes, with one log line for its absence and one for its return.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/sound_lib.sh"
 build=$1
