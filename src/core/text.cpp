@@ -127,7 +127,7 @@ std::string to_upper(std::string_view utf8) {
 std::string printable_only(std::string_view utf8) {
   std::u32string cps = to_code_points(utf8);
   std::erase_if(cps, [](char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x200B && c <= 0x200F) ||
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || (c >= 0x200B && c <= 0x200F) ||
            (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
   });
   return to_utf8(cps);

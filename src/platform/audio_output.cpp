@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "platform/sdl_lock.h"
+
 namespace vz {
 
 namespace {
@@ -170,11 +172,14 @@ class SdlOutput final : public AudioOutput {
  public:
   static std::unique_ptr<SdlOutput> open(std::string& why) {
     silence_alsa();
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Started afresh each time, so that SDL chooses its driver again.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      why = std::string("SDL: ") + SDL_GetError();
-      return nullptr;
+    {
+      const std::lock_guard lock(sdl_lock());
+      SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+      // Started afresh each time, so that SDL chooses its driver again.
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = std::string("SDL: ") + SDL_GetError();
+        return nullptr;
+      }
     }
     std::unique_ptr<SdlOutput> out(new SdlOutput);
     if (!out->open_device()) {
@@ -186,6 +191,7 @@ class SdlOutput final : public AudioOutput {
 
   ~SdlOutput() override {
     if (device_) SDL_CloseAudioDevice(device_);
+    const std::lock_guard lock(sdl_lock());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 

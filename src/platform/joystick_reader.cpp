@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "platform/sdl_lock.h"
 
 namespace vz {
 
@@ -96,10 +97,13 @@ struct JoystickReader::Impl {
 };
 
 JoystickReader::JoystickReader() : impl_(std::make_unique<Impl>()) {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // There is no SDL window to have the focus: read the device all the same.
-  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  impl_->started = SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
+  {
+    const std::lock_guard lock(sdl_lock());
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // There is no SDL window to have the focus: read the device all the same.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    impl_->started = SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
+  }
   if (!impl_->started) {
     qCWarning(lc_input) << "no joystick support:" << SDL_GetError();
     return;
@@ -112,6 +116,7 @@ JoystickReader::JoystickReader() : impl_(std::make_unique<Impl>()) {
 JoystickReader::~JoystickReader() {
   if (!impl_->started) return;
   impl_->close();
+  const std::lock_guard lock(sdl_lock());
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
 }
 

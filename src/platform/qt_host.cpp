@@ -313,8 +313,6 @@ void QtHost::open_document(const std::string& path_or_url) {
 }
 
 JoystickReader& QtHost::reader() {
-  // SDL's parts must not start on two threads at once.
-  if (!joystick_) player_->finish_opening();
   if (!joystick_) joystick_ = std::make_unique<JoystickReader>();
   return *joystick_;
 }

@@ -52,6 +52,12 @@ std::vector<std::uint8_t> load_samples(const std::string& path, double length_ms
 
 }  // namespace
 
+// What an attempt to open the audio output found.
+struct Opened {
+  std::unique_ptr<AudioOutput> output;
+  std::string why;
+};
+
 struct SoundPlayer::Impl {
   // How long a play waits for an attempt to open the output: long enough for a sound
   // server that is there, short enough not to upset the game's rhythm.
@@ -59,13 +65,13 @@ struct SoundPlayer::Impl {
 
   std::unique_ptr<AudioOutput> output;
   AudioRetry retry;
-  // Opening can take a while (a server that does not answer: seconds): done on a
-  // thread of its own.
+  // Opening can take a while (a server that takes the connection but does not answer:
+  // over a minute): done on a thread of its own, which owns all it uses, so that a
+  // player let go need not wait for it.
   std::thread opener;
-  std::future<std::unique_ptr<AudioOutput>> opening;
-  std::string opener_why;
-  bool began = false;            // the first opening has begun
-  bool first_collected = false;  // and its result has been taken over
+  std::future<Opened> opening;
+  bool began = false;    // the first attempt has begun
+  bool overdue = false;  // the attempt under way outlasted a play's wait
   std::map<std::string, std::vector<std::uint8_t>> cache;
   double busy_until_ms = 0;
   std::string last_file;
@@ -73,17 +79,19 @@ struct SoundPlayer::Impl {
 
   void begin() {
     began = true;
-    std::promise<std::unique_ptr<AudioOutput>> result;
+    overdue = false;
+    std::promise<Opened> result;
     opening = result.get_future();
-    opener = std::thread([this, result = std::move(result)]() mutable {
-      auto out = open_audio_output(opener_why);
+    opener = std::thread([result = std::move(result)]() mutable {
+      Opened found;
+      found.output = open_audio_output(found.why);
       // SDL frees what it keeps per thread (its error text) only for threads it made.
       SDL_TLSCleanup();
-      result.set_value(std::move(out));
+      result.set_value(std::move(found));
     });
   }
 
-  // Takes over what an opening under way found, once it has ended (waiting up to
+  // Takes over what the attempt under way found, once it has ended (waiting up to
   // `wait_ms` for that).
   void collect(double wait_ms) {
     if (!opening.valid() || opening.wait_for(std::chrono::duration<double, std::milli>(wait_ms)) !=
@@ -91,16 +99,22 @@ struct SoundPlayer::Impl {
       return;
     }
     opener.join();
-    output = opening.get();
-    log_change(output ? retry.opened() : retry.failed(monotonic_now_ms(), opener_why));
+    Opened found = opening.get();
+    output = std::move(found.output);
+    log_change(output ? retry.opened() : retry.failed(monotonic_now_ms(), found.why));
   }
 
-  // The output to play on: the one open, else one opened now if the pace allows
-  // (an attempt that takes longer is taken over by a later call).
+  // The output to play on: the one open, else one opened now if the pace allows.
+  // Each attempt is waited for once, a moment; one that takes longer counts as
+  // failed for now, and is taken over by a later call when it ends.
   AudioOutput* ready_output(double now) {
-    if (!output && !opening.valid() && retry.due(now)) {
-      begin();
+    if (!output && !opening.valid() && retry.due(now)) begin();
+    if (!output && opening.valid() && !overdue) {
       collect(kAttemptWaitMs);
+      if (opening.valid()) {
+        overdue = true;
+        log_change(retry.failed(now, "sound server: no answer"));
+      }
     }
     return output.get();
   }
@@ -120,19 +134,18 @@ struct SoundPlayer::Impl {
 SoundPlayer::SoundPlayer() : impl_(std::make_unique<Impl>()) {}
 
 SoundPlayer::~SoundPlayer() {
-  if (impl_->opener.joinable()) impl_->opener.join();
+  Impl& d = *impl_;
+  if (!d.opener.joinable()) return;
+  // An attempt still waiting for a server that does not answer ends on its own.
+  if (d.opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    d.opener.join();
+  } else {
+    d.opener.detach();
+  }
 }
 
 void SoundPlayer::begin_opening() {
   if (!impl_->began) impl_->begin();
-}
-
-void SoundPlayer::finish_opening() {
-  Impl& d = *impl_;
-  if (!d.began) d.begin();
-  if (d.opening.valid()) d.opening.wait();
-  d.collect(0);
-  d.first_collected = true;
 }
 
 void SoundPlayer::close_if_idle() {
@@ -143,12 +156,7 @@ void SoundPlayer::close_if_idle() {
 
 void SoundPlayer::play(const std::string& path, SoundMode mode) {
   Impl& d = *impl_;
-  // The opening begun at start-up is waited for; later ones only for a moment.
-  if (d.first_collected) {
-    d.collect(0);
-  } else {
-    finish_opening();
-  }
+  d.collect(0);
   const double now = monotonic_now_ms();
   const bool busy = now < d.busy_until_ms;
   if (mode == SoundMode::async_no_stop && busy) return;

@@ -21,10 +21,9 @@ class SoundPlayer {
   void play(const std::string& path, SoundMode mode);
   // Lets the audio output rest when nothing plays; the next play wakes it.
   void close_if_idle();
-  // Starts opening the audio output on a thread of its own.
+  // Starts opening the audio output on a thread of its own. A play never waits for
+  // that longer than a moment: until the output is open, plays are silent.
   void begin_opening();
-  // Waits until an opening under way has ended (starting the first if none has begun).
-  void finish_opening();
   // The file the last play call read (empty before the first).
   const std::string& last_file() const;
   // Told each sound's file and the moment (monotonic ms) it was handed to the output.

@@ -45,6 +45,7 @@ TEST(Utf8, PrintableOnlyDropsWhatShowsNothing) {
       {"\x01\x07\x1b\t\n\r\x7f", ""},
       {"a\xc2\x85\xc2\xa0z", "a\xc2\xa0z"},  // NEL goes, the no-break space stays
       {"\xe2\x80\x8b\xe2\x80\xa8\xe2\x80\xa9\xe2\x80\xae\xe2\x81\xa6\xef\xbb\xbf", ""},
+      {"A\xd8\x9cZ", "AZ"},  // the Arabic letter mark, a direction mark like the others
   };
   for (const auto& c : cases) EXPECT_EQ(printable_only(c.text), c.kept) << c.text;
 }

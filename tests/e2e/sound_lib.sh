@@ -33,7 +33,9 @@ sound_start_server() {
 
 sound_stop_server() {
   [ -n "$SOUND_SERVER_PID" ] || return 0
-  kill -TERM "$SOUND_SERVER_PID" 2>/dev/null && wait "$SOUND_SERVER_PID" 2>/dev/null
+  # A stopped server ends only once it goes on.
+  kill -TERM "$SOUND_SERVER_PID" 2>/dev/null && kill -CONT "$SOUND_SERVER_PID" &&
+    wait "$SOUND_SERVER_PID" 2>/dev/null
   SOUND_SERVER_PID=
 }
 

@@ -8,12 +8,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/settings.h"
+#include "tests/support/env_var.h"
 #include "tests/support/temp_dir.h"
 
 namespace vz {
@@ -351,33 +351,6 @@ TEST(IniStorePath, FollowsXdgConfigHome) {
   }
 }
 
-// An environment variable set or unset for a test's time.
-class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    if (old) old_ = old;
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~EnvVar() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  EnvVar(const EnvVar&) = delete;
-  EnvVar& operator=(const EnvVar&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 // With no home in the environment (a service, `env -i`), the settings are still the
 // user's: in the home directory the user database gives, wherever the program starts.
 TEST(IniStorePath, WithoutHomeInTheEnvironmentTheUsersHome) {
@@ -396,7 +369,7 @@ TEST(IniStorePath, WithoutHomeInTheEnvironmentTheUsersHome) {
       {"/home/u", nullptr, "/home/u/.config/Lumatik/Velmora-Zolt Simulator.ini"},
   };
   for (const auto& c : cases) {
-    const EnvVar home("HOME", c.home), xdg("XDG_CONFIG_HOME", c.xdg);
+    const test::EnvVar home("HOME", c.home), xdg("XDG_CONFIG_HOME", c.xdg);
     EXPECT_EQ(IniStore::default_path(), c.path)
         << "HOME " << (c.home ? c.home : "unset") << ", XDG_CONFIG_HOME "
         << (c.xdg ? c.xdg : "unset");

@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -67,8 +68,7 @@ TEST_F(LogTest, EachFailureWarnsInItsCategory) {
   seen.clear();
   {
     SoundPlayer player;
-    player.begin_opening();
-    player.finish_opening();
+    player.play((std::filesystem::path(VZ_BUILD_DIR) / "LK-Vt4.Dat").string(), SoundMode::async);
   }
   unsetenv("SDL_AUDIODRIVER");
   EXPECT_EQ(seen, std::vector<std::string>{"vz.audio"});
