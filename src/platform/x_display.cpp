@@ -1,5 +1,6 @@
 #include "platform/x_display.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -34,6 +35,18 @@ xcb_connection_t* qt_connection() {
   return x11 ? x11->connection() : nullptr;
 }
 
+// Whether the compositor on the other end of `fd` answers a round trip in time. One
+// that takes the connection but never answers (stopped, or wedged) would hold the
+// toolkit's first round trip for ever.
+bool answers(int fd) {
+  // wl_display (object 1), request 0, sync: 12 bytes, asking for the callback object 2.
+  const std::uint32_t sync[3] = {1, 12u << 16, 2};
+  if (send(fd, sync, sizeof sync, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof sync)) return false;
+  pollfd reply{fd, POLLIN, 0};
+  char byte;
+  return poll(&reply, 1, 5000) == 1 && recv(fd, &byte, 1, MSG_PEEK) == 1;
+}
+
 // Why Qt could not run on the Wayland display it would try, or "" when it can.
 std::string wayland_problem() {
   bool plugin = false;
@@ -61,8 +74,10 @@ std::string wayland_problem() {
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     connected = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
   }
+  const bool answered = connected && answers(fd);
   if (fd >= 0) close(fd);
-  return connected ? "" : "cannot connect to the Wayland display \"" + name + "\"";
+  if (!connected) return "cannot connect to the Wayland display \"" + name + "\"";
+  return answered ? "" : "the Wayland display \"" + name + "\" does not answer";
 }
 
 }  // namespace

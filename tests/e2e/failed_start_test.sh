@@ -44,8 +44,14 @@ done
 # A Wayland session that the toolkit cannot use, and no X server: a compositor
 # that does not answer, or no Wayland support in Qt. Qt's Wayland plugins are
 # hidden in a mount namespace of the program's own.
-refused "a Wayland display that does not answer" env -u DISPLAY -u QT_QPA_PLATFORM \
+refused "no Wayland display" env -u DISPLAY -u QT_QPA_PLATFORM \
   WAYLAND_DISPLAY="$E2E_TMP/no-compositor" "$build/LK-Zolt"
+"$build/tests/vz_silent_socket" "$E2E_TMP/silent" &
+silent=$!
+for _ in {1..50}; do [ -S "$E2E_TMP/silent" ] && break; sleep 0.1; done
+refused "a Wayland display that takes the connection and does not answer" timeout 20 \
+  env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$E2E_TMP/silent" "$build/LK-Zolt"
+e2e_stop "$silent"
 platforms="$(qtpaths6 --plugin-dir)/platforms"
 mkdir "$E2E_TMP/platforms"
 for plugin in "$platforms"/*; do
