@@ -74,9 +74,7 @@ MainWindow::MainWindow(Machine& m, QtHost& host, ArtLibrary& art)
   setWindowTitle(QString::fromUtf8(kTitle));
   setFixedSize(Chrome::kClientWidth, Chrome::kClientHeight);
   setFocusPolicy(Qt::StrongFocus);
-  // Where the compositor takes a window's mask for its input alone (Wayland), the
-  // shaped view's outline shows through the window's transparency.
-  if (!places_own_windows()) setAttribute(Qt::WA_TranslucentBackground);
+  fill_background(view_);
   // Every window of the program, message boxes and the manual alone included.
   QApplication::setWindowIcon(QIcon(art_.element("ui", "app_icon", 2)));
 
@@ -201,18 +199,20 @@ void MainWindow::apply_view() {
     // Shown again before the window manager has let it go, it would come back
     // where the window manager last had it.
     wait_until_withdrawn(this);
+    // Where the compositor takes a window's mask for its input alone (Wayland), the
+    // shaped view's outline shows through the window's transparency. Only there:
+    // Qt 6.4 loses a see-through window's unchanged parts when the compositor
+    // keeps a frame (a menu over it), and the other views are opaque. The window is
+    // made anew below, with or without it.
+    setAttribute(Qt::WA_TranslucentBackground, want == View::shaped && !places_own_windows());
+    // The toolkit's own background goes with it; the palette's is painted all the same.
+    setAttribute(Qt::WA_NoSystemBackground, false);
     setWindowFlags(want == View::captioned ? kCaptioned : kBorderless);
   }
   view_ = want;
   marco_->setFrameStyle(c.marco_border ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
   const int border = c.marco_border ? 2 : 0;
-  QPalette pal = palette();
-  const bool see_through = want == View::shaped && testAttribute(Qt::WA_TranslucentBackground);
-  pal.setColor(QPalette::Window, want == View::black ? QColor(Qt::black)
-                                 : see_through       ? QColor(Qt::transparent)
-                                               : QApplication::palette().color(QPalette::Window));
-  setPalette(pal);
-  setAutoFillBackground(want != View::shaped);
+  fill_background(want);
   unsetCursor();
   // Out of full screen before the size changes: Qt's widget forgets the state
   // when it is resized, and would not ask the compositor to leave it.
@@ -256,6 +256,16 @@ void MainWindow::apply_view() {
   barra_->setVisible(c.barra_visible);
   activateWindow();
   setFocus();
+}
+
+void MainWindow::fill_background(View v) {
+  QPalette pal = palette();
+  const bool see_through = v == View::shaped && testAttribute(Qt::WA_TranslucentBackground);
+  pal.setColor(QPalette::Window, v == View::black ? QColor(Qt::black)
+                                 : see_through    ? QColor(Qt::transparent)
+                                               : QApplication::palette().color(QPalette::Window));
+  setPalette(pal);
+  setAutoFillBackground(v != View::shaped);
 }
 
 void MainWindow::show_at(QPoint p) {

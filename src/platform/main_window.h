@@ -64,6 +64,9 @@ class MainWindow : public QWidget {
   int sol_shown_ = -1;
   bool device_prepared_ = false;
   enum class View { captioned, shaped, black } view_ = View::captioned;
+  // The background of a view: the button face's grey, black in the black view, and
+  // none in the shaped view where the compositor cuts the window by its transparency.
+  void fill_background(View v);
   // The window's outer corner in the captioned and shaped views, and where the
   // captioned view's client area lies inside its frame.
   QPoint outer_corner_;

@@ -12,6 +12,9 @@
 #            into the shaped one at the hourglass; the face drags it; the black
 #            view covers the whole screen; after each round trip the captioned
 #            window has its frame and its bar takes clicks
+#   opaque   the captioned window's own places (the hint line, the margins, the
+#            bar) are the button face's grey, whatever lies beneath, at the start
+#            and after the shaped view
 #   scale    at scale 2 and 1.5 the window is that much larger; at 2 it is drawn
 #            at the screen's resolution (sway enlarges XWayland's windows, drawn
 #            at scale 1)
@@ -243,6 +246,35 @@ views() {
   [ "$w" -le 449 ] && [ "$h" -le 265 ] || e2e_fail "$desktop: more than the device shows on black: $box"
   e2e_menu Down # "Black background"
   captioned_with_frame "the black view"
+  e2e_stop_app
+}
+
+# check_opaque WHEN: places of the captioned window's client area that only its
+# background fills show the button face's grey.
+check_opaque() {
+  local x y shot p r g b
+  e2e_locate
+  read -r x y _ _ <<<"$E2E_GEOMETRY"
+  shot=$(e2e_shot opaque)
+  # The left and right margins beside the device, the end of the hint line, the bar's
+  # lower edge.
+  for p in "3 150" "461 150" "450 10" "200 334"; do
+    read -r px py <<<"$p"
+    read -r r g b < <(e2e_pixel "$shot" $((x + px)) $((y + py)))
+    # 239 at 24 bits, 238 at 16 on some servers.
+    [ $((r - 239)) -ge -3 ] && [ $((r - 239)) -le 3 ] && [ "$g" = "$r" ] && [ "$b" = "$r" ] ||
+      e2e_fail "$desktop: $1, the window shows $r $g $b at $px,$py, not its grey"
+  done
+}
+
+opaque() {
+  e2e_start "$build"
+  check_opaque "at the start"
+  e2e_click "${hourglass[@]}"
+  sleep 0.5
+  e2e_find_window
+  e2e_menu Down # "Show window"
+  check_opaque "after the shaped view"
   e2e_stop_app
 }
 
