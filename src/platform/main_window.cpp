@@ -244,9 +244,11 @@ void MainWindow::apply_view() {
       setMinimumSize(0, 0);
       setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
       marco_->move(c.marco.x, c.marco.y);
-      // Without a window manager the window covers the screen by itself.
-      if (places_own_windows())
-        setGeometry(screen() ? screen()->geometry() : QRect(0, 0, 1024, 768));
+      // Without a window manager the window covers the screen by itself. On Wayland
+      // the size alone counts: Qt 6.4 tells the compositor the window's size only as
+      // it is set, not as full screen makes it, and sway then cuts the view down to
+      // the captioned window's size at the next frame.
+      setGeometry(screen() ? screen()->geometry() : QRect(0, 0, 1024, 768));
       // Full screen, not maximised: a tiling desktop tiles a maximised window.
       showFullScreen();
       break;

@@ -241,9 +241,17 @@ views() {
   # Nothing but the device shows on the black (the pointer over the device: sway
   # draws it into the screenshot).
   e2e_pointer $((sw / 2)) $((sh / 2))
-  box=$(convert "$(e2e_shot black)" -fuzz 2% -trim -format '%w %h' info:)
+  box=$(on_black)
   read -r w h <<<"$box"
   [ "$w" -le 449 ] && [ "$h" -le 265 ] || e2e_fail "$desktop: more than the device shows on black: $box"
+  # The menu over it, and closed again: the device stays whole.
+  e2e_focus
+  e2e_key Escape
+  sleep 0.6
+  device_whole "with the menu over it"
+  e2e_key Escape
+  sleep 0.6
+  device_whole "after the menu"
   e2e_menu Down # "Black background"
   captioned_with_frame "the black view"
   e2e_stop_app
@@ -276,6 +284,16 @@ opaque() {
   e2e_menu Down # "Show window"
   check_opaque "after the shaped view"
   e2e_stop_app
+}
+
+# on_black: the size of what shows on the black view's black.
+on_black() { convert "$(e2e_shot black)" -fuzz 2% -trim -format '%w %h' info:; }
+
+# device_whole WHEN: the whole device shows on the black view.
+device_whole() {
+  local w h
+  read -r w h < <(on_black)
+  [ "$w" -ge 440 ] && [ "$h" -ge 255 ] || e2e_fail "$desktop: $1, the black view shows $w x $h, not the device"
 }
 
 # sharpness FILE X Y W H: how much a region of a screenshot holds detail finer than
