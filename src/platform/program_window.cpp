@@ -85,6 +85,9 @@ class CentreWhenFramed : public QObject {
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() != QEvent::Show) return false;
     auto* window = static_cast<QWidget*>(watched);
+    // Once: a later showing (a restore from the task bar) finds the window where the
+    // user may have moved it.
+    window->removeEventFilter(this);
     // From the event loop: the window manager frames a window after it shows.
     QTimer::singleShot(0, window, [window] {
       if (const auto frame = frame_of(window)) centre_with_frame(window, *frame);

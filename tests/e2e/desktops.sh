@@ -12,6 +12,10 @@
 #            into the shaped one at the hourglass; the face drags it; the black
 #            view covers the whole screen; after each round trip the captioned
 #            window has its frame and its bar takes clicks
+#   moved    moved by the user by its title bar, the window keeps the outer corner
+#            the user gave it through minimise and restore, the shaped view and
+#            back and the black view and back (a Wayland compositor places
+#            windows itself: there the scenario is skipped)
 #   opaque   the captioned window's own places (the hint line, the margins, the
 #            bar) are the button face's grey, whatever lies beneath, at the start
 #            and after the shaped view
@@ -254,6 +258,77 @@ views() {
   device_whole "after the menu"
   e2e_menu Down # "Black background"
   captioned_with_frame "the black view"
+  e2e_stop_app
+}
+
+# user_move DX DY: the window dragged by its title bar, as a user moves it.
+user_move() {
+  local x y t
+  e2e_locate
+  read -r x y _ _ <<<"$E2E_GEOMETRY"
+  read -r _ _ t _ < <(e2e_frame)
+  xdotool mousemove $((x + 120)) $((y - t / 2)) mousedown 1
+  sleep 0.2
+  xdotool mousemove_relative -- $(($1 / 2)) $(($2 / 2))
+  sleep 0.1
+  xdotool mousemove_relative -- $(($1 - $1 / 2)) $(($2 - $2 / 2))
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.5
+}
+
+# corner_kept AFTER WANT: the window's outer corner is WANT ("X Y") after AFTER.
+corner_kept() {
+  local now
+  for _ in {1..30}; do
+    e2e_find_window
+    now=$(e2e_outer_corner)
+    [ "$now" = "$2" ] && return
+    sleep 0.1
+  done
+  e2e_fail "$desktop: after $1 the window's corner is at $now, not at $2 where the user left it"
+}
+
+moved() {
+  if e2e_on_sway; then
+    echo "note: $desktop places windows itself: no move by the user is kept there"
+    return
+  fi
+  local start corner
+  e2e_start "$build"
+  start=$(e2e_outer_corner)
+  user_move -150 -90
+  corner=$(e2e_outer_corner)
+  [ "$corner" != "$start" ] || e2e_fail "$desktop: the user's drag did not move the window"
+  e2e_click "${minimize[@]}"
+  sleep 0.5
+  wmctrl -i -a "$E2E_WID" # the task bar's restore
+  sleep 0.5
+  corner_kept "minimising and restoring" "$corner"
+  e2e_click "${hourglass[@]}"
+  sleep 0.5
+  corner_kept "the hourglass" "$corner"
+  # The shaped window dragged by its face: the way back keeps where it went.
+  local x0 y0
+  read -r x0 y0 _ _ < <(e2e_geometry)
+  e2e_pointer $((x0 + 150)) $((y0 + 30))
+  e2e_button down
+  sleep 0.2
+  e2e_pointer $((x0 + 180)) $((y0 + 50))
+  sleep 0.1
+  e2e_pointer $((x0 + 210)) $((y0 + 70))
+  sleep 0.2
+  e2e_button up
+  sleep 0.3
+  read -r x0 y0 <<<"$corner"
+  corner="$((x0 + 60)) $((y0 + 40))"
+  corner_kept "the face's drag" "$corner"
+  e2e_menu Down # "Show window"
+  corner_kept "the shaped view" "$corner"
+  e2e_click "${maximize[@]}"
+  sleep 0.5
+  e2e_menu Down # "Black background"
+  corner_kept "the black view" "$corner"
   e2e_stop_app
 }
 
