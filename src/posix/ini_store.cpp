@@ -418,7 +418,11 @@ std::string IniStore::get(const std::string& section, const std::string& key) {
 }
 
 IniStore::Hold::Hold(IniStore& store) : store_(store) {
-  if (store_.holds_++ == 0) store_.lock_fd_ = lock_store(store_.path_, store_.pause_);
+  if (store_.holds_++ > 0) return;
+  store_.written_while_waiting_.clear();
+  store_.waiting_ = true;
+  store_.lock_fd_ = lock_store(store_.path_, store_.pause_);
+  store_.waiting_ = false;
 }
 
 IniStore::Hold::~Hold() {
@@ -454,12 +458,20 @@ void IniStore::transaction(const std::function<void()>& update) {
 
 bool IniStore::save_all(std::span<const SettingWrite> writes) {
   if (read_error_ != 0) return false;
+  const bool outermost = holds_ == 0;
   const Hold hold(*this);
+  const auto later = [&](const SettingWrite& w) {
+    return outermost && written_while_waiting_.contains({w.section, w.key});
+  };
   for (int tries = 0; tries < kWriteTries; ++tries) {
     reload_if_changed();
     // What the transaction's update read is out of date: it runs again instead.
     if (read_error_ != 0 || changed_in_transaction_) return false;
-    for (const SettingWrite& w : writes) text_.set(w.section, w.key, w.value);
+    for (const SettingWrite& w : writes) {
+      // A handler that ran while this save waited for the lock saved the key later.
+      if (!later(w)) text_.set(w.section, w.key, w.value);
+      if (waiting_) written_while_waiting_.emplace(w.section, w.key);
+    }
     const Written written = write_file(text_.text(), loaded_.value_or(FileId{}));
     // The file just written needs no reading; after a failure, the file as it is does.
     loaded_ = written.id;

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <list>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "core/settings_store.h"
 
@@ -122,6 +124,8 @@ class IniStore : public SettingsStore {
   std::function<void(double ms)> pause_;
   int lock_fd_ = -1;  // the locked file while held; -1 when no lock could be had
   int holds_ = 0;
+  bool waiting_ = false;  // for the lock, while the program's events run
+  std::set<std::pair<std::string, std::string>> written_while_waiting_;  // section, key
   bool in_transaction_ = false;
   bool changed_in_transaction_ = false;  // another program wrote since the update read
   int read_error_ = 0;

@@ -123,7 +123,8 @@ TEST(QtHostTimers, OverdueBeforeTheEventLoopFirstRuns) {
 }
 
 // Another copy of the program holds the settings file: the write waits for it with
-// the window alive, its events running.
+// the window alive, its events running. A handler that runs meanwhile and changes
+// the same setting again came later, and its value is the one kept.
 TEST(QtHostSettings, EventsRunWhileAWriteWaitsForTheFile) {
   test::TempDir config;
   ::setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
@@ -135,13 +136,16 @@ TEST(QtHostSettings, EventsRunWhileAWriteWaitsForTheFile) {
   bool event_ran = false;
   {
     QObject scope;  // no timer outlives the test
-    QTimer::singleShot(50, &scope, [&] { event_ran = true; });
+    QTimer::singleShot(50, &scope, [&] {
+      event_ran = true;
+      host.settings().save("Setup", "Brightness", "0");
+    });
     QTimer::singleShot(300, &scope, [&] { ::flock(other, LOCK_UN); });  // the other copy lets go
     EXPECT_TRUE(host.settings().save("Setup", "Brightness", "1"));
   }
   ::close(other);
   EXPECT_TRUE(event_ran) << "the window froze while the write waited";
-  EXPECT_EQ(IniStore(file).get("Setup", "Brightness"), "1");
+  EXPECT_EQ(IniStore(file).get("Setup", "Brightness"), "0");
 }
 
 }  // namespace
