@@ -38,18 +38,28 @@ bool save_key(SettingsStore& store, const KeyDef& def, int value, int n) {
   return save_key(store, def, std::to_string(value), n);
 }
 
+namespace {
+
+// A choice names whole values only: a fraction lies outside any range it has, as
+// read_int would store it as kNoChoice.
+bool in_range(const KeyDef& def, double v) {
+  switch (def.rule) {
+    case RangeRule::none:
+      return true;
+    case RangeRule::interval:
+      return v >= def.lo && v <= def.hi && (def.kind != KeyKind::choice || v == std::trunc(v));
+    case RangeRule::either:
+      return v == def.lo || v == def.hi;
+  }
+  return true;
+}
+
+}  // namespace
+
 double number_from_text(const KeyDef& def, std::string_view text) {
   if (text.empty()) return def.absent;
   const double v = leading_number(text);
-  switch (def.rule) {
-    case RangeRule::none:
-      return v;
-    case RangeRule::interval:
-      return v < def.lo || v > def.hi ? def.out_of_range : v;
-    case RangeRule::either:
-      return v != def.lo && v != def.hi ? def.out_of_range : v;
-  }
-  return v;
+  return in_range(def, v) ? v : def.out_of_range;
 }
 
 std::string name_from_text(std::string_view text) {

@@ -19,7 +19,7 @@ enum class KeyKind {
 
 enum class RangeRule {
   none,      // any number is kept
-  interval,  // valid from lo to hi
+  interval,  // valid from lo to hi; for a choice, only the whole values between
   either,    // valid only lo or hi
 };
 

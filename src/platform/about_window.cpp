@@ -10,6 +10,7 @@
 #include "core/machine.h"
 #include "dialogs/about.h"
 #include "platform/art.h"
+#include "platform/fit_text.h"
 #include "shell/shell.h"
 
 namespace vz {
@@ -17,6 +18,7 @@ namespace vz {
 namespace {
 
 constexpr int kIconTop = 24;
+constexpr int kTextLeft = 50;
 
 QLabel* label(QWidget* parent, const QString& text, QRect place,
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -109,7 +111,6 @@ void AboutWindow::build_main_panel() {
   logo_->setObjectName("Image1");
   logo_->installEventFilter(this);
   label(main_panel_, QString::fromUtf8("®"), {178, 12, 12, 14})->setFont(sans(7));
-  icon_ = picture(main_panel_, element_at(art_, "ui", "about_icon", {32, 32}, dpr), {4, kIconTop});
 
   QFrame* inner = frame(main_panel_, {8, 57, 269, 89});
   watch_hover(main_panel_);
@@ -130,13 +131,19 @@ void AboutWindow::build_main_panel() {
   on_click(ok, [this] { about_ok_click(m_); });
 
   QFrame* strip = frame(main_panel_, {8, 152, 269, 45});
+  strip->setObjectName("link_strip");
   watch_hover(strip);
-  QLabel* maker = label(strip, qs(credit_text(Credit::maker)), {6, 4, 200, 18});
+  icon_ = picture(strip, element_at(art_, "ui", "about_icon", {32, 32}, dpr), {4, kIconTop});
+  icon_->setObjectName("Image10");
+  // The texts start right of the icon's bounce (its left edge reaches 13 px).
+  QLabel* maker = label(strip, qs(credit_text(Credit::maker)), {kTextLeft, 4, 166, 18});
   watch_hover(maker);
-  link_ = label(strip, "", {6, 22, 257, 18});
+  link_ = label(strip, "", {kTextLeft, 22, 263 - kTextLeft, 18});
   QFont underlined = font();
   underlined.setUnderline(true);
-  link_->setFont(underlined);
+  link_->setFont(fitted(underlined,
+                        {qs(credit_text(Credit::address_1)), qs(credit_text(Credit::address_2))},
+                        link_->width()));
   link_->setCursor(Qt::PointingHandCursor);
   link_->setObjectName("Label3");
   link_->installEventFilter(this);

@@ -47,6 +47,8 @@ QtHost::QtHost(QStringList arguments)
       rng_(static_cast<std::uint32_t>(QTime::currentTime().msecsSinceStartOfDay())),
       store_(IniStore::default_path()),
       player_(std::make_unique<SoundPlayer>()) {
+  // Another copy of the program holding the settings file keeps the window alive.
+  store_.set_pause([this](double ms) { wait_with_events(ms); });
   // Between sounds the audio device is closed, so an idle clock wakes nobody up.
   audio_idle_ = new QTimer(qApp);
   audio_idle_->setSingleShot(true);
@@ -114,13 +116,30 @@ QtHost::~QtHost() {
   for (Timer& t : timers_) delete t.qt;
 }
 
+std::string LoggedStore::get(const std::string& section, const std::string& key) {
+  std::string value = store_.get(section, key);
+  report_unreadable();
+  return value;
+}
+
 bool LoggedStore::save_all(std::span<const SettingWrite> writes) {
   const bool saved = store_.save_all(writes);
-  if (!saved) {
+  if (!saved && !report_unreadable()) {
     qCWarning(lc_settings) << "cannot write" << store_.path().c_str() << ":"
                            << std::strerror(errno);
   }
   return saved;
+}
+
+bool LoggedStore::report_unreadable() {
+  if (store_.read_error() == 0) return false;
+  if (!unreadable_reported_) {
+    unreadable_reported_ = true;
+    qCWarning(lc_settings) << "cannot read" << store_.path().c_str() << ":"
+                           << std::strerror(store_.read_error())
+                           << "- the settings are neither read nor written until the next start";
+  }
+  return true;
 }
 
 double QtHost::monotonic_ms() {

@@ -20,18 +20,21 @@ namespace vz {
 class SoundPlayer;
 class JoystickReader;
 
-// The settings file as the program uses it: a write that fails is logged.
+// The settings file as the program uses it: a write that fails is logged, and a
+// file that cannot be read is reported once.
 class LoggedStore : public SettingsStore {
  public:
   explicit LoggedStore(IniStore& store) : store_(store) {}
-  std::string get(const std::string& section, const std::string& key) override {
-    return store_.get(section, key);
-  }
+  std::string get(const std::string& section, const std::string& key) override;
   bool save_all(std::span<const SettingWrite> writes) override;
   void transaction(const std::function<void()>& update) override { store_.transaction(update); }
 
  private:
+  // True when the file could not be read (a failed write then says nothing more).
+  bool report_unreadable();
+
   IniStore& store_;
+  bool unreadable_reported_ = false;
 };
 
 class QtHost : public Host {

@@ -171,17 +171,42 @@ int write_named(const std::string& name, std::string_view text, int mode) {
   return -1;
 }
 
+// Creates the folder and those above it that are missing, each readable by the
+// user alone (the player's names and scores are nobody else's business); folders
+// that exist keep their mode.
+bool make_folders(const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (folder.empty() || std::filesystem::is_directory(folder, ec)) return true;
+  if (!make_folders(folder.parent_path())) return false;
+  return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// The file a write replaces: the store's path with its symbolic links followed, so
+// that a link a dotfile manager keeps in its place stays a link.
+std::string link_target(const std::string& path) {
+  namespace fs = std::filesystem;
+  fs::path p(path);
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(p, ec)) break;
+    const fs::path to = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = to.is_absolute() ? to : p.parent_path() / to;
+  }
+  return p.string();
+}
+
 // Waits for the lock on fd for a few seconds at most: a holder only reads and
 // writes the file, but one stopped in the middle (a terminal's Ctrl+Z) must not
 // stop this program too.
-bool wait_for_lock(int fd) {
-  constexpr double kPatienceMs = 3000, kRetryMs = 2;
+bool wait_for_lock(int fd, const std::function<void(double)>& pause) {
+  constexpr double kPatienceMs = 3000, kRetryMs = 5;
   const double give_up = monotonic_now_ms() + kPatienceMs;
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
     if (errno != EWOULDBLOCK && errno != EINTR) return false;
     if (monotonic_now_ms() >= give_up) return false;
-    sleep_until_ms(monotonic_now_ms() + kRetryMs);
+    pause(kRetryMs);
   }
 }
 
@@ -189,14 +214,13 @@ bool wait_for_lock(int fd) {
 // writer replaces the file by a rename: a lock won on a file that was replaced
 // meanwhile is taken again on the new one. -1 where no lock can be had; writes then
 // go ahead without one, as atomic as ever.
-int lock_store(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+int lock_store(const std::string& path, const std::function<void(double)>& pause) {
+  make_folders(std::filesystem::path(path).parent_path());
   for (int tries = 0; tries < 100; ++tries) {
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return -1;
-    if (!wait_for_lock(fd)) {
+    if (!wait_for_lock(fd, pause)) {
       ::close(fd);
       return -1;
     }
@@ -316,8 +340,10 @@ std::string IniText::text() const {
 
 // --- IniStore ------------------------------------------------------------------------------
 
-IniStore::IniStore(std::string path) : path_(std::move(path)) {
+IniStore::IniStore(std::string path)
+    : path_(std::move(path)), pause_([](double ms) { sleep_until_ms(monotonic_now_ms() + ms); }) {
   remove_stale_temps(path_);
+  if (const std::string target = link_target(path_); target != path_) remove_stale_temps(target);
 }
 
 std::string IniStore::default_path() {
@@ -342,14 +368,27 @@ IniStore::FileId id_of(const struct stat& st) {
 }  // namespace
 
 void IniStore::reload_if_changed() {
+  if (read_error_ != 0) return;
+  // A file that is there but cannot be read is not an empty store: writing the
+  // defaults over it would lose the player's records.
+  const auto unreadable = [this](int error) {
+    read_error_ = error;
+    text_ = IniText();
+  };
   struct stat st {};
-  const FileId now = ::stat(path_.c_str(), &st) == 0 ? id_of(st) : FileId{};
+  FileId now;
+  if (::stat(path_.c_str(), &st) == 0) {
+    now = id_of(st);
+  } else if (errno != ENOENT && errno != ENOTDIR) {
+    return unreadable(errno);
+  }
   if (loaded_ == now) return;
+  if (in_transaction_) changed_in_transaction_ = true;
   text_ = IniText();
   loaded_ = now;
   if (!now.exists) return;
   const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
+  if (fd < 0) return unreadable(errno);
   std::string buf;
   if (::fstat(fd, &st) == 0) {
     loaded_ = id_of(st);
@@ -360,7 +399,12 @@ void IniStore::reload_if_changed() {
     if (done == buf.size()) buf.resize(buf.size() + 4096);  // it grew since
     const ssize_t n = ::read(fd, buf.data() + done, buf.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      return unreadable(error);
+    }
+    if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
   ::close(fd);
@@ -374,7 +418,11 @@ std::string IniStore::get(const std::string& section, const std::string& key) {
 }
 
 IniStore::Hold::Hold(IniStore& store) : store_(store) {
-  if (store_.holds_++ == 0) store_.lock_fd_ = lock_store(store_.path_);
+  if (store_.holds_++ > 0) return;
+  store_.written_while_waiting_.clear();
+  store_.waiting_ = true;
+  store_.lock_fd_ = lock_store(store_.path_, store_.pause_);
+  store_.waiting_ = false;
 }
 
 IniStore::Hold::~Hold() {
@@ -383,46 +431,97 @@ IniStore::Hold::~Hold() {
   store_.lock_fd_ = -1;
 }
 
+namespace {
+
+// Writes that find the file replaced under them try again on the new one; another
+// program writing all the while is not waited for without end.
+constexpr int kWriteTries = 10;
+
+}  // namespace
+
 void IniStore::transaction(const std::function<void()>& update) {
   const Hold hold(*this);
-  update();
+  if (in_transaction_) {  // a part of the one under way
+    update();
+    return;
+  }
+  in_transaction_ = true;
+  for (int tries = 0; tries < kWriteTries; ++tries) {
+    reload_if_changed();
+    changed_in_transaction_ = false;
+    update();
+    if (!changed_in_transaction_) break;
+  }
+  in_transaction_ = false;
+  changed_in_transaction_ = false;
 }
 
 bool IniStore::save_all(std::span<const SettingWrite> writes) {
+  if (read_error_ != 0) return false;
+  const bool outermost = holds_ == 0;
   const Hold hold(*this);
-  reload_if_changed();
-  for (const SettingWrite& w : writes) text_.set(w.section, w.key, w.value);
-  // The file just written needs no reading; after a failure, the file as it is does.
-  loaded_ = write_file(text_.text());
-  return loaded_.has_value();
+  const auto later = [&](const SettingWrite& w) {
+    return outermost && written_while_waiting_.contains({w.section, w.key});
+  };
+  for (int tries = 0; tries < kWriteTries; ++tries) {
+    reload_if_changed();
+    // What the transaction's update read is out of date: it runs again instead.
+    if (read_error_ != 0 || changed_in_transaction_) return false;
+    for (const SettingWrite& w : writes) {
+      // A handler that ran while this save waited for the lock saved the key later.
+      if (!later(w)) text_.set(w.section, w.key, w.value);
+      if (waiting_) written_while_waiting_.emplace(w.section, w.key);
+    }
+    const Written written = write_file(text_.text(), loaded_.value_or(FileId{}));
+    // The file just written needs no reading; after a failure, the file as it is does.
+    loaded_ = written.id;
+    if (!written.changed_meanwhile) return written.id.has_value();
+    if (in_transaction_) {
+      changed_in_transaction_ = true;
+      return false;
+    }
+  }
+  return false;
 }
 
-std::optional<IniStore::FileId> IniStore::write_file(std::string_view text) {
+IniStore::Written IniStore::write_file(std::string_view text, const FileId& read) {
   namespace fs = std::filesystem;
-  const fs::path target(path_);
-  std::error_code ec;
-  fs::create_directories(target.parent_path(), ec);
-  if (ec) return std::nullopt;
+  const std::string target = link_target(path_);
+  const fs::path folder = fs::path(target).parent_path();
+  if (!make_folders(folder)) return {};
 
   // A file replaced keeps its mode; a new one gets 0666 less the umask, as open() gives.
   struct stat st {};
-  const int keep_mode = ::stat(path_.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
-  const std::string tmp = temp_name(path_, ::getpid());
-  int fd = write_unnamed(target.parent_path(), tmp, text, keep_mode);
+  const int keep_mode =
+      ::stat(target.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+  const std::string tmp = temp_name(target, ::getpid());
+  int fd = write_unnamed(folder, tmp, text, keep_mode);
   if (fd < 0) fd = write_named(tmp, text, keep_mode);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return {};
   const bool ok = ::fstat(fd, &st) == 0;
-  if (::close(fd) != 0 || !ok || ::rename(tmp.c_str(), path_.c_str()) != 0) {
+  if (::close(fd) != 0 || !ok) {
     ::unlink(tmp.c_str());
-    return std::nullopt;
+    return {};
+  }
+  // The last look before the file is replaced: a program that held the file while
+  // this one waited, or wrote while this one was stopped, has replaced it meanwhile.
+  struct stat now {};
+  const FileId current = ::stat(path_.c_str(), &now) == 0 ? id_of(now) : FileId{};
+  if (current != read) {
+    ::unlink(tmp.c_str());
+    return {true, std::nullopt};
+  }
+  if (::rename(tmp.c_str(), target.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return {};
   }
   // Make the rename itself durable.
-  const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
-  return id_of(st);
+  return {false, id_of(st)};
 }
 
 }  // namespace vz

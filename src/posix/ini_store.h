@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <list>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "core/settings_store.h"
 
@@ -68,11 +70,25 @@ class IniStore : public SettingsStore {
 
   std::string get(const std::string& section, const std::string& key) override;
   // Each save reads the file again and changes only its own keys, under the hold
-  // that transaction() takes, so no other program's write comes in between.
+  // that transaction() takes, so no other program's write comes in between. A file
+  // that is a symbolic link is written through it: its target is replaced, the link
+  // stays.
   bool save_all(std::span<const SettingWrite> writes) override;
+  // A program whose hold is broken (it was stopped while it held the file, and
+  // another gave up waiting) loses nothing either: a write checks, just before the
+  // file is replaced, that it is still the one read, and when it is not, a save
+  // changes its keys in the new one and a transaction runs its update again.
   void transaction(const std::function<void()>& update) override;
 
+  // How the hold waits for another program's: by default a sleep; a program with a
+  // window lets its events run meanwhile.
+  void set_pause(std::function<void(double ms)> pause) { pause_ = std::move(pause); }
+
   const std::string& path() const { return path_; }
+  // The error that kept the file from being read (0: none). Such a file is neither
+  // read nor written again while this store lives: every key reads as absent, and
+  // every save fails.
+  int read_error() const { return read_error_; }
 
   // What tells one version of the file from another.
   struct FileId {
@@ -84,8 +100,12 @@ class IniStore : public SettingsStore {
  private:
   // Reads the file again when someone else has replaced or changed it.
   void reload_if_changed();
-  // The file's identity after the write, or nothing when it failed.
-  std::optional<FileId> write_file(std::string_view text);
+  // Replaces the file by `text` when it is still the version `read`.
+  struct Written {
+    bool changed_meanwhile = false;  // the file is no longer the version read
+    std::optional<FileId> id;        // the new file's; nothing when not written
+  };
+  Written write_file(std::string_view text, const FileId& read);
 
   // Holds the file against other programs' writes while it lives; nested holds
   // share the first one's lock.
@@ -101,8 +121,14 @@ class IniStore : public SettingsStore {
   };
 
   std::string path_;
+  std::function<void(double ms)> pause_;
   int lock_fd_ = -1;  // the locked file while held; -1 when no lock could be had
   int holds_ = 0;
+  bool waiting_ = false;  // for the lock, while the program's events run
+  std::set<std::pair<std::string, std::string>> written_while_waiting_;  // section, key
+  bool in_transaction_ = false;
+  bool changed_in_transaction_ = false;  // another program wrote since the update read
+  int read_error_ = 0;
   IniText text_;
   std::optional<FileId> loaded_;  // the file that text_ holds; nothing: read it again
 };

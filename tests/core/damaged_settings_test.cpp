@@ -1,8 +1,12 @@
 // Damaged settings files at start-up, on the real file store: each one starts
 // without a word, repairs in memory what the records' rules repair, keeps what it
 // cannot read, and leaves a file that the next start reads the same way.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -244,6 +248,59 @@ TEST_F(DamagedSettings, EachStartsRepairsAndReadsTheSameNextTime) {
     EXPECT_EQ(second.reads, first.reads);
     EXPECT_EQ(second.file, first.file) << "the second start wrote something else";
   }
+}
+
+// The player's file is there, but the user cannot read it (mode 000, or another
+// owner after a restore from a backup), in a folder the user can write: the program
+// starts as on a first start, without a word, and neither reads the file nor writes
+// over it.
+TEST_F(DamagedSettings, AnUnreadableFileIsNeitherReadNorWritten) {
+  namespace fs = std::filesystem;
+  dir.write(kSettings, kAfterGames);
+  const fs::path file = settings_path();
+  fs::permissions(file, fs::perms::none);
+  fs::permissions(file.parent_path(), fs::perms::all);
+  fs::permissions(dir.path(), fs::perms::all);  // the start's scratch file goes there
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(out[0]);
+    // Root reads any file: the start runs as an ordinary user.
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+         ::setresuid(kNobody, kNobody, kNobody) != 0)) {
+      ::_exit(2);
+    }
+    std::string reads;
+    for (const std::string& line : start().reads) reads += line + "\n";
+    const bool sent =
+        ::write(out[1], reads.data(), reads.size()) == static_cast<ssize_t>(reads.size());
+    ::_exit(sent && !::testing::Test::HasFailure() ? 0 : 1);
+  }
+  ::close(out[1]);
+  std::string reads;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) reads.append(buf, n);
+  ::close(out[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the start failed or showed a message";
+  std::string first_start;
+  for (const char* line :
+       {"extended tables 1", "high scores 0 0", "table A: ... 0, ... 0, ... 0, ... 0, ... 0",
+        "table B: ... 0, ... 0, ... 0, ... 0, ... 0", "alarm 0 at 0:0", "brightness 0",
+        "keys 81 80, joystick 0", "slot 1: empty", "slot 2: empty", "slot 3: empty"}) {
+    first_start += std::string(line) + "\n";
+  }
+  EXPECT_EQ(reads, first_start);
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms::none);
+  fs::permissions(file, fs::perms::owner_read);
+  EXPECT_EQ(dir.read(kSettings), kAfterGames);
+  EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1)
+      << "a file was left beside it";
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ TEST(SettingsKeys, FractionsAreComparedAsRead) {
       {keys::joy_eq, "0.4", kNoChoice},
       {keys::joy_def, "0.4", kNoChoice},  // not 0: a map was saved
       {keys::viewed, "210.4", kNoChoice},
-      {keys::alarm_active, "0.6", kNoChoice},  // within 0..1, but only 1 arms it
+      {keys::alarm_active, "0.6", 0},  // neither armed nor off: out of range
+      {keys::alarm_active, "0.4", 0},
       {keys::brightness, "0.6", 0},
       {keys::ext_hiscore, "0.4", 1},
       // Quantities: the range test sees the fraction, then the nearest whole number.
@@ -70,6 +71,28 @@ TEST(SettingsKeys, FractionsAreComparedAsRead) {
     store.set(std::string(c.def.section), key_name(c.def, 1), c.stored);
     EXPECT_EQ(read_int(store, c.def, 1), c.stored_as)
         << c.def.section << "/" << c.def.key << " = '" << c.stored << "'";
+  }
+}
+
+// Whatever the text, a key with a valid set reads as a member of it or as the key's
+// out-of-range value: the range test sees what the key is stored as.
+TEST(SettingsKeys, EveryKeyReadsInsideItsRange) {
+  const char* const texts[] = {"0",   "1",    "0.4",  "0.5",  "0.6",   "1.4",   "-0.4", "-0.6",
+                               "2.5", "22.6", "23.5", "59.5", "998.6", "999.5", "1e9",  "-1e9"};
+  for (const KeyDef& def : key_table()) {
+    if (def.rule == RangeRule::none ||
+        (def.kind != KeyKind::number && def.kind != KeyKind::choice)) {
+      continue;
+    }
+    for (const char* text : texts) {
+      test::MemoryStore store;
+      store.set(std::string(def.section), key_name(def, 1), text);
+      const int v = read_int(store, def, 1);
+      const bool valid =
+          def.rule == RangeRule::interval ? v >= def.lo && v <= def.hi : v == def.lo || v == def.hi;
+      EXPECT_TRUE(valid || v == def.out_of_range)
+          << def.section << "/" << def.key << " = '" << text << "' reads as " << v;
+    }
   }
 }
 

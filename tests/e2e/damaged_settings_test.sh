@@ -84,11 +84,22 @@ case_stamped_out_of_range() {
   cp "$1" "$2"
 }
 
+# Not damaged, but kept elsewhere and linked in, as dotfile managers do: the start
+# writes through the link, which stays.
+case_linked() {
+  mkdir -p "$E2E_TMP/dotfiles"
+  after_games >"$E2E_TMP/dotfiles/vz.ini"
+  ln -s "$E2E_TMP/dotfiles/vz.ini" "$1"
+  cp "$1" "$2"
+}
+
 cases=(truncated junk megabyte_value nul invalid_utf8 duplicates crlf huge_numbers
-  sections_without_keys stamped_out_of_range)
+  sections_without_keys stamped_out_of_range linked)
 file=$(e2e_settings_file)
 for c in "${cases[@]}"; do
+  rm -f "$file"
   "case_$c" "$file" "$E2E_TMP/expected"
+  linked=$([ -L "$file" ] && echo 1 || true)
   e2e_start "$build"
   sleep 0.5
   kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "$c: the program ended: $(cat "$E2E_TMP/app.log")"
@@ -97,6 +108,7 @@ for c in "${cases[@]}"; do
   kill -TERM "$E2E_APP_PID"
   wait "$E2E_APP_PID" 2>/dev/null
   cmp "$E2E_TMP/expected" "$file" || e2e_fail "$c: the file is not as expected"
+  [ -z "$linked" ] || [ -L "$file" ] || e2e_fail "$c: the link was replaced by a file"
   echo "$c: started, file as expected ($(stat -c %s "$file") bytes)"
 done
 echo "PASS: ${#cases[@]} damaged settings files"

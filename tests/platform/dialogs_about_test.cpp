@@ -1,4 +1,5 @@
 #include <QMouseEvent>
+#include <utility>
 
 #include "dialogs/about.h"
 #include "tests/platform/dialogs_fixture.h"
@@ -32,6 +33,16 @@ TEST_F(AboutWindowTest, OpensBesideTheMainWindowWithItsVersionLinksAndCredits) {
              EXPECT_EQ(link->toolTip(), first);
              EXPECT_FALSE(child<QWidget>(w, "credits")->isVisible());
              EXPECT_EQ(child<QWidget>(w, "main_panel")->y(), -4);
+             // The bouncing icon lives in the link strip, in the strip's coordinates.
+             QWidget* icon = child<QWidget>(w, "Image10");
+             QWidget* strip = child<QWidget>(w, "link_strip");
+             EXPECT_EQ(strip->geometry(), QRect(8, 152, 269, 45));
+             EXPECT_EQ(icon->parentWidget(), strip);
+             for (const auto& [left, x] : {std::pair{4.0, 4}, std::pair{13 + 1 / 3.0, 13}}) {
+               m.dialogs.about.icon_left = left;
+               host.sync_view();
+               EXPECT_EQ(icon->geometry(), QRect(x, 24, 32, 32));
+             }
              click(w, "2");
            },
            [&](QDialog& w) {

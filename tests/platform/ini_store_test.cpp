@@ -6,10 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/settings.h"
@@ -239,6 +243,44 @@ TEST_F(IniStoreTest, ProgramsOnOneFileLoseNoWrite) {
   }
 }
 
+// A program stopped (a terminal's Ctrl+Z) while it holds the file, with what it
+// read in hand: the other gives up waiting and records its entry; the stopped one,
+// continued, finds the file changed since it read it and records its entry beside
+// the other's, not over it.
+TEST_F(IniStoreTest, AProgramStoppedWhileItHoldsTheFileLosesNobodysEntry) {
+  put("[Records]\nNames=\n");
+  const auto record = [](IniStore& store, const std::string& name,
+                         const std::function<void()>& between) {
+    bool saved = false;
+    store.transaction([&] {
+      const std::string names = store.get("Records", "Names");
+      between();
+      saved = store.save("Records", "Names", names + name + ";");
+    });
+    return saved;
+  };
+  const pid_t a = ::fork();
+  if (a == 0) {
+    IniStore store(path());
+    bool stopped = false;
+    const bool saved = record(store, "AAA", [&] {
+      if (!std::exchange(stopped, true)) ::raise(SIGSTOP);
+    });
+    ::_exit(saved ? 0 : 1);
+  }
+  ASSERT_GT(a, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(a, &status, WUNTRACED), a);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "A ended early";
+  IniStore b(path());
+  EXPECT_TRUE(record(b, "BBB", [] {}));
+  EXPECT_EQ(IniStore(path()).get("Records", "Names"), "BBB;");
+  ::kill(a, SIGCONT);
+  ASSERT_EQ(::waitpid(a, &status, 0), a);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "A's write failed";
+  EXPECT_EQ(IniStore(path()).get("Records", "Names"), "BBB;AAA;");
+}
+
 TEST_F(IniStoreTest, DamagedFileKeepsWhatCanBeRead) {
   std::string garbage = "\x01\xff\xfe[[[\n=novalue\nkey without section=1\n";
   for (int i = 0; i < 200; ++i) garbage += static_cast<char>((i * 37) % 256);
@@ -332,6 +374,63 @@ TEST_F(IniStoreTest, NewFileFollowsTheUmaskAndAnExistingFileKeepsItsMode) {
   EXPECT_EQ(fs::status(path()).permissions(), fs::perms::owner_read | fs::perms::owner_write |
                                                   fs::perms::group_read | fs::perms::others_read);
   ::umask(saved);
+}
+
+// The folders the program makes for its file are the user's alone; one that was
+// there already keeps its mode.
+TEST_F(IniStoreTest, FoldersItMakesAreTheUsersAlone) {
+  const mode_t saved = ::umask(022);
+  const fs::perms open_folder = fs::perms::owner_all | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec;
+  fs::create_directories(dir.path() / "home/.config");
+  fs::permissions(dir.path() / "home/.config", open_folder);
+  const struct {
+    std::string file;
+    std::vector<std::string> made;  // the folders the store makes
+  } cases[] = {
+      {"home/.config/Lumatik/Velmora-Zolt Simulator.ini", {"home/.config/Lumatik"}},
+      {"home/xdg/deeper/Lumatik/Velmora-Zolt Simulator.ini",
+       {"home/xdg", "home/xdg/deeper", "home/xdg/deeper/Lumatik"}},
+  };
+  for (const auto& c : cases) {
+    IniStore store((dir.path() / c.file).string());
+    ASSERT_TRUE(store.save("Setup", "Brightness", "1")) << c.file;
+    for (const std::string& folder : c.made) {
+      EXPECT_EQ(fs::status(dir.path() / folder).permissions(), fs::perms::owner_all) << folder;
+    }
+  }
+  EXPECT_EQ(fs::status(dir.path() / "home/.config").permissions(), open_folder);
+  ::umask(saved);
+}
+
+// A settings file kept elsewhere and linked in (as dotfile managers do) is read and
+// written through its link: the target gets the writes, the link stays. A link put
+// in place of the temporary file is not followed.
+TEST_F(IniStoreTest, ALinkedFileIsReadAndWrittenThroughTheLink) {
+  const fs::path target = dir.path() / "dotfiles/vz.ini";
+  const fs::path victim = dir.path() / "victim";
+  for (const fs::path& link_to : {target, fs::path("../../dotfiles/vz.ini")}) {
+    SCOPED_TRACE(link_to.string());
+    dir.write("dotfiles/vz.ini", "[HiScores]\nGameA=40\n");
+    dir.write("victim", "keep");
+    fs::create_directories(fs::path(path()).parent_path());
+    fs::remove(path());
+    fs::create_symlink(link_to, path());
+    IniStore store(path());
+    EXPECT_EQ(store.get("HiScores", "GameA"), "40");
+    fs::create_symlink(victim, target.string() + "." + std::to_string(::getpid()) + ".tmp");
+    ASSERT_TRUE(store.save("Setup", "Brightness", "1"));
+    ASSERT_TRUE(store.save("HiScores", "GameA", "50"));
+    EXPECT_TRUE(fs::is_symlink(path()));
+    EXPECT_EQ(dir.read("dotfiles/vz.ini"), "[HiScores]\nGameA=50\n[Setup]\nBrightness=1\n");
+    EXPECT_EQ(dir.read("victim"), "keep");
+    EXPECT_EQ(IniStore(path()).get("Setup", "Brightness"), "1");
+    for (const fs::path& folder : {target.parent_path(), fs::path(path()).parent_path()}) {
+      EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+          << "left a file behind in " << folder;
+    }
+  }
 }
 
 TEST(IniStorePath, FollowsXdgConfigHome) {

@@ -64,6 +64,18 @@ TEST_F(LogTest, EachFailureWarnsInItsCategory) {
   EXPECT_FALSE(logged.save("Setup", "Brightness", "1"));
   EXPECT_EQ(seen, std::vector<std::string>{"vz.settings"});
 
+  // A settings file that cannot be read (here a folder stands in its place) is
+  // reported once, however often the program reads or writes.
+  std::filesystem::create_directories(dir.str() + "/folder/settings.ini");
+  IniStore unreadable(dir.str() + "/folder/settings.ini");
+  LoggedStore logged_unreadable(unreadable);
+  seen.clear();
+  EXPECT_EQ(logged_unreadable.get("HiScores", "GameA"), "");
+  EXPECT_FALSE(logged_unreadable.save("Setup", "Brightness", "1"));
+  EXPECT_EQ(logged_unreadable.get("Setup", "Brightness"), "");
+  EXPECT_FALSE(logged_unreadable.save("Setup", "Brightness", "0"));
+  EXPECT_EQ(seen, std::vector<std::string>{"vz.settings"});
+
   setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
   seen.clear();
   {

@@ -1,10 +1,14 @@
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QEventLoop>
 #include <QStringList>
 #include <QTimer>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -116,6 +120,32 @@ TEST(QtHostTimers, OverdueBeforeTheEventLoopFirstRuns) {
       SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     }
   }
+}
+
+// Another copy of the program holds the settings file: the write waits for it with
+// the window alive, its events running. A handler that runs meanwhile and changes
+// the same setting again came later, and its value is the one kept.
+TEST(QtHostSettings, EventsRunWhileAWriteWaitsForTheFile) {
+  test::TempDir config;
+  ::setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
+  QtHost host(QStringList{"LK-Zolt"});
+  const std::string file = IniStore::default_path();
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+  const int other = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  bool event_ran = false;
+  {
+    QObject scope;  // no timer outlives the test
+    QTimer::singleShot(50, &scope, [&] {
+      event_ran = true;
+      host.settings().save("Setup", "Brightness", "0");
+    });
+    QTimer::singleShot(300, &scope, [&] { ::flock(other, LOCK_UN); });  // the other copy lets go
+    EXPECT_TRUE(host.settings().save("Setup", "Brightness", "1"));
+  }
+  ::close(other);
+  EXPECT_TRUE(event_ran) << "the window froze while the write waited";
+  EXPECT_EQ(IniStore(file).get("Setup", "Brightness"), "0");
 }
 
 }  // namespace
