@@ -44,7 +44,12 @@ sleep 1 # a change within the same second as the stamp still shows
 second=$!
 e2e_start_app "$E2E_TMP/vzplayer1"
 e2e_focus
-e2e_click 200 100 # the boxed device; the first start's joystick notice comes with it
+# The boxed device; the first start's joystick notice comes with it. A click that
+# comes too early is lost: clicked again.
+for _ in 1 2 3; do
+  e2e_click 200 100
+  e2e_dialog "Velmora-Zolt Simulator" 5 >/dev/null && break
+done
 e2e_answer "Velmora-Zolt Simulator" Return
 for _ in {1..20}; do e2e_covered || break; sleep 0.1; done
 e2e_covered && e2e_fail "the device is still boxed"
