@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures the real host: how closely the game's pauses keep time, CPU use while
 // playing and in clock mode (also with the joystick poll on), time to the first
 // frame and peak memory. Run it through bench/run.sh, which gives it an X server.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // When a program's first frame is out, counted from its start. Shared by the
 // benchmark and the minimal window it is compared with, so both are timed alike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The anchor for the first-frame time: about the least a Qt Widgets program does to
 // put a window with some text on the screen. Prints the milliseconds from its
 // start to its first frame, as vz_bench --first-frame does for the simulator.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "key_to_screen.h"
 
 #include <poll.h>

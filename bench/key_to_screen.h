@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Presses keys through the X server, as a keyboard does (XTEST), and times each press
 // from its key event to the first frame the X server holds that shows the stretcher

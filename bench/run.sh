@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the benchmark program on a private Xvfb at 16-bit depth, with settings of its
 # own (the first-run notice already seen) and a sound server of its own (PulseAudio
 # with a null sink, as a desktop has a sound server) whose output a probe listens to:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when a file of the program's logic (or of the plain helpers the test host
 # shares) includes a Qt or SDL header.
 set -u

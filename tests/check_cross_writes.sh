@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Writes from one folder of the logic into the state another folder owns (m.engine.*
 # written from clock/, for instance), compared with an allow-list: a new write across
 # folders fails until it is listed, and a listed write that is gone fails until its

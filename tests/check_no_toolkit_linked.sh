@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when a program loads a Qt or SDL library: the logic tests run without them.
 set -u
 libs=$(ldd "$1" | grep -E 'libQt|libSDL')

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # soak.sh BUILD_DIR: the long forms of the reliability checks, with their figures.
 #   1,000 random games on the virtual host (VZ_SOAK_GAMES), invariants after every event;
 #   1,000 kills of the real program while it writes its settings (VZ_KILLS);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders the application icon from the artwork, for the desktop's icon theme: a
 // PNG of a given size, or with an .svg output a scalable SVG of its own.
 // Usage: vz_icon SVG_FILE ELEMENT SIZE OUTPUT.png|OUTPUT.svg

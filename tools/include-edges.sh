@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Include edges between the subsystem folders of the logic (core, which holds the
 # machine and the host interface that every folder uses, and the platform left
 # out): one line "FROM -> TO" for each pair of folders where a file of FROM

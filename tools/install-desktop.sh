@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the built program for the current user, the freedesktop way: the program
 # directory under the user's data directory, a menu entry, the icon in the user's
 # hicolor icon theme and the AppStream metadata. Every file and directory it adds

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Writes the AppStream metadata: the template with its @RELEASES@ line replaced by
 # the releases listed in WhatsNew.txt ("Version X.Y.Z (YYYY-MM-DD)", an underline,
 # then "- " items, each possibly continued on indented lines).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from a copy of the tree in build-package/, then checks it:
 # lintian (pedantic, every tag shown; none may be an error or a warning), the desktop
 # entry and the AppStream metadata it installs. With --check it is also installed and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the README's screenshot from the real program: the window at twice its
 # size (QT_SCALE_FACTOR=2) on a private 24-bit Xvfb, the device started and
 # showing its clock and demonstration.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Generates the program's six sound data files: piezo-beeper sounds as RIFF WAVE,
 // mono, 22050 Hz, 16-bit. Usage: vz_wavgen OUTPUT_DIR
 #include <cmath>

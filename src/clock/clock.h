@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The clock side: the clock face and its tick, TIME, ACL, the alarm and the demo.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one door between the program's logic and the outside world. The real
 // host is built on Qt and SDL; tests use a host whose time is virtual.

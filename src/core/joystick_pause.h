@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Joystick polling stops while a dialog is up, so a held stick does not
 // press buttons behind it; it restarts on every way out if the player still wants it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The whole simulated machine: every piece of the program's state, grouped by
 // subsystem, and the host through which it reaches the outside world. A fresh

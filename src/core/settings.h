@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every section and key the program keeps, with how stored text reads back, and
 // the typed reads and writes: no other code names a section or a key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text helpers shared by every subsystem. Text is UTF-8; "characters" are code points.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The about box: version, credits, a status line that cycles, a bouncing icon,
 // two links and a logo that slides the panel away to show more credits.

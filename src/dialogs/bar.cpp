@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/bar.h"
 
 #include "core/machine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The bar's About, Help and Exit buttons, and the window's close request, which
 // asks the exit question as Exit does. Each keeps menu_open set while its window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/help.h"
 
 #include <algorithm>

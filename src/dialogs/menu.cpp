@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/menu.h"
 
 #include <iterator>

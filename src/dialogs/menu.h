@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The options menu: its items, their check and enable rules and their actions.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Drawing the device face: digits and indicators, smoke, blanking, brightness.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The device face as data: every LCD segment and device button is a sprite with a
 // place, a size, a visibility and a picture. Lighting a segment is showing it.

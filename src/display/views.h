@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The four ways of looking at the device: the captioned window, the window cut to
 // the device's shape, the black background, and the back side.

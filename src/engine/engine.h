@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game: state reset and start, the paced loop, new jumpers, the stretcher,
 // scoring, misses and game over.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GAME A and GAME B: the press prepares the screen and shows the game's best
 // score, the release resets the state and runs the game inside its handler.
 #include "clock/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The paced game loop: three pauses and three phases per cycle. Every other
 // handler of the program runs inside the pauses. Also the single step the ALARM set
 // animation takes on each press.

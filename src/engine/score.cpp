@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Points and the pace they set, falls and misses, the miss-clearing bonus and the
 // end of a game.
 #include "clock/clock.h"

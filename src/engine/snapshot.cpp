@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A running game as a saved-game slot keeps it, and put back from one: the slot
 // keeps no jumpers, so the restored game starts with an empty path.
 #include "core/machine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // New people at the two windows of the building: how many may be in play and how
 // likely a newcomer is rise with the score in fixed tiers. The ALARM set animation
 // has newcomers of its own.

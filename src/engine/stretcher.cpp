@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stretcher: LEFT and RIGHT, and the catch check that follows every move
 // during a game.
 #include "clock/clock.h"

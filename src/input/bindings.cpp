@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/bindings.h"
 
 #include "input/state.h"

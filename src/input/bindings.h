@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window's keys: each function with the keys that do it, in one table
 // that the keyboard handler and every text naming a key read. Key codes are those

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/input_dialog.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's keys onto the device's buttons, the two typed-letter codes and
 // the value-entry keys.
 #include <cmath>

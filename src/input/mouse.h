@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The mouse on the device face: which control lies under the pointer, and the
 // press, release and click of each device button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/about_window.h"
 
 #include <QFrame>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The about box: title, version and credits, a status line that cycles, a
 // bouncing icon, two links, and a logo that slides the panel away.

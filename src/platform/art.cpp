@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/art.h"
 
 #include <QGuiApplication>

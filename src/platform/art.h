@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The artwork: SVG elements rendered at the screen's pixel ratio into pictures,
 // once each, when first needed. The low brightness level is derived from the

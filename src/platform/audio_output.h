@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the sound player's samples go: a stream of the user's sound server
 // (PulseAudio, or PipeWire's PulseAudio server), or else an audio device through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // When the sound player tries its audio output again, and what it tells the log.
 // A lost output is tried again at once and then twice a second for a while (a sound

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Paints the device face from the machine's scene and turns mouse input on it
 // into device-button events.

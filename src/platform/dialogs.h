@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's own modal windows: help and manual viewer, about box, input
 // settings, and the picture of the earlier model.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/fit_text.h"
 
 #include <QFontMetrics>

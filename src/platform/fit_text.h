@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text laid out for the fonts of one machine must fit fixed widths on desktops
 // whose faces run wider.

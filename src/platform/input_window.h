@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The input settings dialog: cursor-key steering, and the joystick map when a
 // joystick reader is there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads the first joystick or game controller through SDL, as the status text the
 // program's poll understands.

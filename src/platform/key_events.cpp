@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/key_events.h"
 
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // X auto-repeat sends, for a held key, a release and a press with the same
 // timestamp. Qt marks only some of those releases as repeats; the rest would

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Qt keys to the Windows virtual-key codes the program's key handling is written
 // against; 0 for keys it has no code for.

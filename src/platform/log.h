@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the real host says what went wrong. The user sees nothing of it, as
 // before; a developer switches it on with QT_LOGGING_RULES="vz.*.warning=true".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The pop-up menu as the program describes it, built into a QMenu apart from
 // showing it.

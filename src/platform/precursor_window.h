@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The picture of the earlier model of the same theme: shown, not simulated.
 

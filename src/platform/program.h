@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The whole program as a user starts it: artwork, host, machine and main window.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the program's own modal windows share: a fixed dialog border without a
 // close box, a way out only through their own buttons, and a view kept up to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The real host: Qt for windows, dialogs, timers and the event loop; the INI
 // store for settings; SDL for sound.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // SDL's subsystems and hints are not made for two threads at once, and the audio
 // output opens on a thread of its own: each start or stop of a subsystem holds this.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Plays one WAV file at a time, in the three modes the program uses.
 

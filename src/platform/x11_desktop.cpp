@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/x11_desktop.h"
 
 #include <QtGui/qguiapplication_platform.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the desktop is asked and told beyond what Qt offers. On X11, through the
 // window manager: close requests that reach the main window even while a modal

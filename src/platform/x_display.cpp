@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/x_display.h"
 
 #include <poll.h>

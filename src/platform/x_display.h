@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The display as the program finds it before Qt opens it, and what Qt cannot do
 // on it by itself.

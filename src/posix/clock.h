@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The monotonic clock of the real host, and a sleep that lets nothing run.
 

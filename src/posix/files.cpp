@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "posix/files.h"
 
 #include <fcntl.h>

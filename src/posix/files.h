@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // File operations of the real host, in plain C++ so the test host can share them.
 

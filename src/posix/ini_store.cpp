@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "posix/ini_store.h"
 
 #include <fcntl.h>

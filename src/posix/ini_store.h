@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The settings store as an INI file, rewritten whole and atomically on every save.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // High-score tables with names and the score screen; saved-game slots.
 

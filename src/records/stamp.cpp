@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "records/stamp.h"
 
 #include "core/text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The stamp that guards stored records against editing: two sums over the record's
 // text, written as their decimal texts joined.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six sound effects. Several of them hold the caller for a while, and those
 // holds are part of the game's rhythm whether or not sound is on.
 #include "sound/sound.h"

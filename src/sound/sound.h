@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The six sound effects with the pauses they make, the start-up check of the data
 // files, and the sound switch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole virtual day of the clock with the alarm armed: it rings once, in its
 // minute, and the 988 ms tick shows every minute of the day once, in order, across
 // noon and midnight.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The machine on the clock side: booted at a chosen local time, with helpers that
 // put it into a game or just after one the way the game's own handlers would.

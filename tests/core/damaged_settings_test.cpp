@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Damaged settings files at start-up, on the real file store: each one starts
 // without a word, repairs in memory what the records' rules repair, keeps what it
 // cannot read, and leaves a file that the next start reads the same way.

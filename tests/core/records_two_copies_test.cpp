@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two copies of the program at once on one settings file: two machines, each with a
 // store of its own on the same file, as two processes have.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random games on the virtual host: random input at random instants (keys, the mouse
 // on every device button, ACL, loading and saving, the menu, brightness, ALARM set,
 // the bar's buttons), with the invariants the state must keep checked after every

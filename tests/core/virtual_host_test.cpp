@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/virtual_host.h"
 
 #include <gtest/gtest-spi.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Holding "3" shows the rescuer and the alarm time; a click on ALARM enters ALARM set
 # mode with all three stretchers lit; "3" leaves it and the alarm is stored.
 source "$(dirname "$0")/lib.sh"

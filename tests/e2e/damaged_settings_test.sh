@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Damaged settings files: the program starts on each one without a message, runs
 # after the start click, and leaves the file as expected: untouched where the start
 # writes only what it read, repaired only in the keys the start writes.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Under a window manager: the window asks for a title bar with the close function
 # alone and a size that cannot change; every close request (Alt+F4, the task bar's Close) asks the exit
 # question, in clock mode, during a game and with a dialog open. No keeps the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The input dialog opens 37 px right of and 13 px above the main window's corner,
 # but never outside the screen's available area, with and without a window manager.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Keys on a real desktop: a held key gives one press and its release comes when it
 # is let go, at the X server's default auto-repeat rate and at a fast one; the
 # main-row 1, 2 and 3 act by their place on US, French and German layouts, with or

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The views on a bare X server and under a window manager: the captioned window
 # comes back exactly where it was after any number of round trips through the
 # shaped and the black view; the black view is full screen and leaving it clears

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One row of the table of desktops people run: DESKTOP is openbox (the baseline),
 # kwin (KWin on X11), sway (natively on Wayland) or sway-xwayland (the program on
 # sway's XWayland). Every row runs the same scenarios:

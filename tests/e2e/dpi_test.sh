@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # High-dpi desktops: whenever Qt scales the whole window (the desktop's Xft.dpi,
 # or QT_SCALE_FACTOR) fonts stay at 96 logical dpi and the program starts, its
 # window that many times larger. Where fonts alone would grow (scaling switched

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The tests' screen reader (vz_e2e_eye) reads real screenshots as ImageMagick does,
 # at 16 and 24 bits and from PNG, and finds windows where xwininfo and xdotool do,
 # framed or not.

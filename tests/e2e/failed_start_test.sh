@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-ups that cannot go on end with a non-zero exit status: without a display
 # the toolkit can use, X or Wayland (one clear line, no abort), with a data file
 # missing, and at 8 bits per pixel, where the message box is readable (light, with

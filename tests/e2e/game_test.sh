@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # "1" starts Game A: the GAME A mark and jumpers show; P moves the bearers from the
 # left stretcher place to the middle one.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every window of the program is known to the desktop as the menu entry's program, and
 # carries the program's icon: the notices and error boxes of the start, the main
 # window and the manual shown alone included.

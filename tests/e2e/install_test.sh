@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The desktop install puts a runnable program directory, a valid menu entry, the
 # icon in the user's hicolor theme and valid AppStream metadata under the user's
 # data directory; uninstalling removes exactly that and leaves the settings alone.

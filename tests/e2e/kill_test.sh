@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program killed with SIGKILL at random moments while it writes its settings:
 # brightness toggles, a slot save, a name entered for a high score. After each kill
 # the file reads back with either the old or the new values, and no temporary file

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The benchmark's two latencies stay measurable: a short run of its latency stretch
 # (Game A steered by X key events, a sound server of its own listened to) times
 # presses from the key event to the frame that shows the stretcher moved, and sounds

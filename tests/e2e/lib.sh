@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers for end-to-end tests: a private X server or Wayland compositor with the
 # desktop a test asks for, the program started in it, real input (xdotool on X, a
 # virtual pointer and keyboard on sway), screenshots (the X server's frame buffer, grim) and

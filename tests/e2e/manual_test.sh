@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # /MANUAL shows the help viewer alone, and its Close button ends the program.
 source "$(dirname "$0")/lib.sh"
 build=$1

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A game lost on purpose enters the empty table: the name is asked, typed with real
 # keys, and the score screen slides in with it.
 source "$(dirname "$0")/lib.sh"

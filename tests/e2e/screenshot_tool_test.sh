@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # tools/screenshot.sh makes the README's picture from the real program and leaves
 # nothing behind: no X server, no program, no temporary folder.
 source "$(dirname "$0")/lib.sh"

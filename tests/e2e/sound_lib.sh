@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers for tests on a real sound server: a PulseAudio of the test's own whose only
 # output is a null sink, and a probe that listens to that sink and tells which of the
 # program's sounds it played (see tests/tools/sound_probe.cpp).

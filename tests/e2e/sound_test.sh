@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program's sounds through a real sound server (a PulseAudio of the test's own
 # with a null sink, listened to by the probe), in two parts.
 # Part late-server, in one Game A:

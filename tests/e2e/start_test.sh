@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program starts under the start picture; a click on it reveals the device in
 # clock mode with the time's digits lit.
 source "$(dirname "$0")/lib.sh"

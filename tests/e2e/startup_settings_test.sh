@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The stored settings that change what start-up does, each at its values: the
 # window appears within a few seconds, and once the start picture has been
 # clicked away the program sits idle (its CPU time hardly moves).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The pop-up menu opens at the pointer; "Show window" gives the shaped window,
 # which the face drags; "View the other side" shows the back.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program opens its captioned main window with the designed client area, on a
 # bare X server and under a window manager; the bar's Minimize button minimises it.
 source "$(dirname "$0")/lib.sh"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the fuzz targets share: a scratch directory in memory, a machine on the
 // virtual-time host that runs one call to its end, and input cut into lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The joystick reader's status text, whatever it says: one poll moves the stretcher
 // at most one place and keeps it on the device, and the poll at rest that follows
 // lets every button go.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # run.sh BUILD_DIR SECONDS [TARGET...]: replays the seed corpus through each fuzz
 # target (all of them by default), then fuzzes it for SECONDS; prints executions and
 # findings. New inputs go to BUILD_DIR/corpus/TARGET, findings to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file as the program may find it, whatever it holds: its text reads
 // back byte for byte, a write changes only the line of its key, writing keys into
 // the file keeps every value the writes leave alone, the written values read back

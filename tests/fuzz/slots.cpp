@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The slot chooser on whatever the three slots hold, answered with whatever text:
 // a record is loaded only when its stamp matches, a loaded game lies in range,
 // a record that decodes encodes back to itself, and the chooser ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up on whatever settings file: every value read lies in its range, a table
 // that survives carries stamps that match, and the file that start-up leaves behind
 // is read the same way by the next start.

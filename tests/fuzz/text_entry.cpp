@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a player types into the program's input boxes. The value-entry keys take
 // their answer's number only within its range; a name entered for a high score is
 // one to three characters, and the table that holds it reads back from the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian package as a player gets it: installed with apt-get, then started and
 # played by two ordinary users at once from the read-only /usr, each with settings of
 # their own in their own ~/.config; purging leaves no file of the package behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's own windows on the real host, over a stand-in main window. A
 // test opens a window and answers it from a timer with a list of steps, each run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/platform/dialogs_fixture.h"
 
 namespace vz::test {

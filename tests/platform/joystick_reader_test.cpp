@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/joystick_reader.h"
 
 #include <SDL.h>

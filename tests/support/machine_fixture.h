@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fresh machine on the virtual-time host, with a program directory holding the
 // files the program needs, and helpers that schedule input at virtual instants.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Tells sounds apart in a recording: splits it into tones (pitch and length) and
 // matches them against the tones of known sounds, noting silences a sound's own

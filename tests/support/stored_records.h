@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whether the records a store holds carry the stamps that match them, checked the
 // way the program checks them when it reads them.

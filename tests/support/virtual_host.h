@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A host whose time is virtual: it moves only inside waits and event processing.
 // The machine runs on a thread of its own that takes turns with the test, so a

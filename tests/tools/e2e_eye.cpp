@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end-to-end tests' eye: reads screenshots and asks an X server where a window
 // is, for a test that looks many times a second. It lasts for the whole test and
 // answers over a pipe, so a look starts no process: on a small machine the forks

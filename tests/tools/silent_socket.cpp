@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Unix socket that takes connections and never answers, as a compositor that is
 // stopped or wedged does; it lasts until it is killed.
 // Usage: vz_silent_socket PATH

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Listens to what a PulseAudio server plays (the default sink's monitor) and says
 // which of the given sounds it heard, when and how whole:
 //   vz_sound_probe [--source NAME] WAV...

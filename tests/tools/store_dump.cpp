@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints every key the program keeps, as a new start would read it from the settings
 // file given, one "[Section] Key=value" line each (control characters escaped), then
 // whether the stored records carry matching stamps:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saves one key into the INI store at the given path: exit 0 when the store
 // reports success, 3 when it reports failure.
 #include "posix/ini_store.h"

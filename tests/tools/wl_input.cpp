@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A lasting virtual pointer and keyboard on a Wayland compositor that offers the
 // virtual-input protocols of wlroots (sway): end-to-end tests drive the program
 // through it. A headless seat has no devices of its own, and a keyboard that
