@@ -468,11 +468,17 @@ bool IniStore::save_all(std::span<const SettingWrite> writes) {
     reload_if_changed();
     // What the transaction's update read is out of date: it runs again instead.
     if (read_error_ != 0 || changed_in_transaction_) return false;
+    bool changes = false;
     for (const SettingWrite& w : writes) {
       // A handler that ran while this save waited for the lock saved the key later.
-      if (!later(w)) text_.set(w.section, w.key, w.value);
+      if (!later(w) && text_.get(w.section, w.key) != w.value) {
+        text_.set(w.section, w.key, w.value);
+        changes = true;
+      }
       if (waiting_) written_while_waiting_.emplace(w.section, w.key);
     }
+    // The file holds these values already: a write would cost an fsync for nothing.
+    if (!changes && loaded_ && loaded_->exists) return true;
     const Written written = write_file(text_.text(), loaded_.value_or(FileId{}));
     // The file just written needs no reading; after a failure, the file as it is does.
     loaded_ = written.id;

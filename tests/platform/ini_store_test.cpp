@@ -197,6 +197,27 @@ TEST_F(IniStoreTest, SeveralKeysInOneUpdate) {
   EXPECT_EQ(fresh.get("State", "Slot_1"), "00100200300");
 }
 
+// Every start saves the brightness it read: a value the file already holds is not
+// written again (a write costs an fsync), but a value another program changed is.
+TEST_F(IniStoreTest, ASaveOfTheValuesTheFileHoldsLeavesItAlone) {
+  put("[Options]\nBrightness=1\nSound=1\n");
+  const auto inode = [&] {
+    struct stat st {};
+    return ::stat(path().c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const ino_t first = inode();
+  IniStore store(path());
+  const SettingWrite same[] = {{"Options", "Brightness", "1"}, {"Options", "Sound", "1"}};
+  ASSERT_TRUE(store.save_all(same));
+  EXPECT_EQ(inode(), first);
+
+  IniStore(path()).save("Options", "Brightness", "0");
+  ASSERT_TRUE(store.save("Options", "Brightness", "1"));
+  EXPECT_EQ(file(), "[Options]\nBrightness=1\nSound=1\n");
+  const SettingWrite one_new[] = {{"Options", "Sound", "1"}, {"Options", "Speed", "2"}};
+  ASSERT_TRUE(store.save_all(one_new));
+  EXPECT_EQ(file(), "[Options]\nBrightness=1\nSound=1\nSpeed=2\n");
+}
 TEST_F(IniStoreTest, ChangesMadeByAnotherWriterAreSeen) {
   IniStore a(path()), b(path());
   ASSERT_TRUE(a.save("Alarm", "Hora", "7"));
