@@ -322,8 +322,10 @@ std::string fmt(const char* f, double v) {
 }
 
 struct Results {
-  // Medians over rounds of starting the program and the minimal window, from run.sh.
+  // Medians over rounds of starting the program and the minimal window, from run.sh:
+  // first frames, and peak sizes 5 s after the start.
   double first_frame_ms = -1, anchor_ms = -1;
+  double start_rss_kb = -1, anchor_rss_kb = -1;
   int first_frame_rounds = 0;
   double clock_cpu = 0;
   Wakes clock_wakes;
@@ -659,8 +661,11 @@ class Bench {
         r.joystick_wakes.main, r.joystick_wakes.others, r.joystick_wakes.who.empty() ? "" : " (",
         r.joystick_wakes.who.c_str(), r.joystick_wakes.who.empty() ? "" : ")");
     if (r.first_frame_rounds > 0) {
-      std::printf("First frame, median of %d starts each: %.1f ms; minimal Qt window %.1f ms.\n",
-                  r.first_frame_rounds, r.first_frame_ms, r.anchor_ms);
+      std::printf(
+          "Starts, median of %d each: first frame %.1f ms, peak size 5 s after start %.1f MB; "
+          "minimal Qt window %.1f ms, %.1f MB.\n",
+          r.first_frame_rounds, r.first_frame_ms, r.start_rss_kb / 1024, r.anchor_ms,
+          r.anchor_rss_kb / 1024);
     }
     report_latency_text();
     std::printf("\n| Measure | Value | Target | |\n|---|---|---|---|\n");
@@ -686,13 +691,19 @@ class Bench {
          fmt("%.2f %% of a core", r.joystick_cpu) + (r.joystick_seen ? "" : " (device NOT read)"),
          "<= 0.6 %", verdict(r.joystick_cpu <= 0.6 && r.joystick_seen));
     if (r.first_frame_rounds > 0) {
-      line("First frame after process start",
-           fmt("%.0f ms", r.first_frame_ms) + fmt(" (minimal Qt window %.0f ms", r.anchor_ms) +
-               fmt(", ratio %.2f)", r.first_frame_ms / r.anchor_ms),
-           "<= 2.5 x minimal Qt window", verdict(r.first_frame_ms <= 2.5 * r.anchor_ms));
+      const double frames = r.first_frame_ms / r.anchor_ms;
+      line("First frame after process start, to a minimal Qt window's",
+           fmt("%.2f x", frames) + fmt(" (%.0f ms", r.first_frame_ms) +
+               fmt(" against %.0f ms)", r.anchor_ms),
+           "<= 1.2 x", verdict(frames <= 1.2));
+      const double sizes = r.start_rss_kb / r.anchor_rss_kb;
+      line("Peak RSS 5 s after start, to a minimal Qt window's",
+           fmt("%.2f x", sizes) + fmt(" (%.1f MB", r.start_rss_kb / 1024) +
+               fmt(" against %.1f MB)", r.anchor_rss_kb / 1024),
+           "<= 1.4 x", verdict(sizes <= 1.4));
     }
     latency_lines();
-    line("Peak RSS", fmt("%.1f MB", r.peak_rss_kb / 1024.0), "<= 60 MB",
+    line("Peak RSS over the long run", fmt("%.1f MB", r.peak_rss_kb / 1024.0), "<= 60 MB",
          verdict(r.peak_rss_kb <= 60 * 1024));
     std::fflush(stdout);
   }
@@ -754,9 +765,10 @@ class Bench {
 }  // namespace
 
 // vz_bench --first-frame: starts as the program does and prints the milliseconds
-// from the process's start to its first frame.
-// vz_bench [--seconds N] [--first-frame-ms MS --anchor-ms MS --rounds N]: the long run;
-// run.sh passes the medians of its first-frame rounds for the report.
+// from the process's start to its first frame, and its peak size 5 s after its start.
+// vz_bench [--seconds N] [--first-frame-ms MS --anchor-ms MS --start-rss-kb KB
+// --anchor-rss-kb KB --rounds N]: the long run; run.sh passes the medians of its
+// rounds of starts for the report.
 int main(int argc, char** argv) {
   const double started = vz::bench::process_start_ms();
   double seconds = 60;
@@ -771,6 +783,8 @@ int main(int argc, char** argv) {
     if (arg == "--seconds") seconds = value();
     if (arg == "--first-frame-ms") given.first_frame_ms = value();
     if (arg == "--anchor-ms") given.anchor_ms = value();
+    if (arg == "--start-rss-kb") given.start_rss_kb = value();
+    if (arg == "--anchor-rss-kb") given.anchor_rss_kb = value();
     if (arg == "--rounds") given.first_frame_rounds = static_cast<int>(value());
   }
 
@@ -784,7 +798,7 @@ int main(int argc, char** argv) {
   program.start();
   run_events_until([&] { return frame.at_ms >= 0; });
   if (first_frame_only) {
-    std::printf("%.1f\n", frame.at_ms - started);
+    vz::bench::report_start(started, frame, vz::bench::kHoldMs);
     return 0;
   }
 

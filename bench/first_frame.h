@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <QEvent>
+#include <QEventLoop>
 #include <QObject>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -59,5 +61,30 @@ class FirstFrame : public QObject {
  private:
   bool seen_ = false;
 };
+
+// How long after its start a process's peak size is read.
+constexpr double kHoldMs = 5000;
+
+// The process's peak resident size so far (VmHWM), in kB.
+inline long peak_rss_kb() {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+// Prints a start's two figures on one line: the milliseconds from the process's start
+// to its first frame, and its peak resident size once it has run `hold_ms` from its
+// start, when the work it does after its first frame has been done too.
+inline void report_start(double started_ms, const FirstFrame& frame, double hold_ms) {
+  const int left = static_cast<int>(started_ms + hold_ms - realtime_ms());
+  if (left > 0) {
+    QEventLoop hold;
+    QTimer::singleShot(left, &hold, &QEventLoop::quit);
+    hold.exec();
+  }
+  std::printf("%.1f %ld\n", frame.at_ms - started_ms, peak_rss_kb());
+}
 
 }  // namespace vz::bench

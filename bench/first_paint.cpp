@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The anchor for the first-frame time: about the least a Qt Widgets program does to
-// put a window with some text on the screen. Prints the milliseconds from its
-// start to its first frame, as vz_bench --first-frame does for the simulator.
+// The anchor for the first-frame time and the peak resident size: about the least a
+// Qt Widgets program does to put a window with some text on the screen. Prints the
+// milliseconds from its start to its first frame and its peak size 5 s after its
+// start, as vz_bench --first-frame does for the simulator.
 #include <QApplication>
 #include <QPainter>
 #include <QWidget>
-#include <cstdio>
-
 #include "first_frame.h"
 
 namespace {
@@ -31,6 +30,6 @@ int main(int argc, char** argv) {
   window.installEventFilter(&frame);
   window.show();
   while (frame.at_ms < 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  std::printf("%.1f\n", frame.at_ms - started);
+  vz::bench::report_start(started, frame, vz::bench::kHoldMs);
   return 0;
 }

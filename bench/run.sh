@@ -56,7 +56,8 @@ median() {
 
 if [ "$latency_only" = 0 ]; then
   # One start of each first, for the disk cache; then the two in turns, so the
-  # machine's load weighs on both alike.
+  # machine's load weighs on both alike. Each start prints its first frame (ms) and
+  # its peak size 5 s after its start (kB).
   first_frame "$build/vz_first_paint" >/dev/null
   first_frame "$build/vz_bench" --first-frame >/dev/null
   : >"$E2E_TMP/anchor"
@@ -65,10 +66,15 @@ if [ "$latency_only" = 0 ]; then
     first_frame "$build/vz_first_paint" >>"$E2E_TMP/anchor"
     first_frame "$build/vz_bench" --first-frame >>"$E2E_TMP/program"
   done
-  echo "First frames (ms): minimal Qt window $(tr '\n' ' ' <"$E2E_TMP/anchor")"
-  echo "                   simulator         $(tr '\n' ' ' <"$E2E_TMP/program")"
-  args+=(--rounds "$rounds" --first-frame-ms "$(median <"$E2E_TMP/program")"
-    --anchor-ms "$(median <"$E2E_TMP/anchor")")
+  echo "First frames (ms): minimal Qt window $(cut -d' ' -f1 "$E2E_TMP/anchor" | tr '\n' ' ')"
+  echo "                   simulator         $(cut -d' ' -f1 "$E2E_TMP/program" | tr '\n' ' ')"
+  echo "Peak sizes (kB):   minimal Qt window $(cut -d' ' -f2 "$E2E_TMP/anchor" | tr '\n' ' ')"
+  echo "                   simulator         $(cut -d' ' -f2 "$E2E_TMP/program" | tr '\n' ' ')"
+  args+=(--rounds "$rounds"
+    --first-frame-ms "$(cut -d' ' -f1 "$E2E_TMP/program" | median)"
+    --anchor-ms "$(cut -d' ' -f1 "$E2E_TMP/anchor" | median)"
+    --start-rss-kb "$(cut -d' ' -f2 "$E2E_TMP/program" | median)"
+    --anchor-rss-kb "$(cut -d' ' -f2 "$E2E_TMP/anchor" | median)")
 fi
 [ "$load" = 0 ] || echo "Load: $load busy loops besides whatever else runs."
 "$build/vz_bench" "${args[@]}" --heard "$E2E_TMP/heard"
