@@ -81,11 +81,13 @@ Pic bank_picture(Bank bank, int index) {
 
 }  // namespace
 
-std::vector<Pic> bank_pictures() {
+std::vector<Pic> bank_pictures(int level) {
   std::vector<Pic> out;
   for (const BankLayout& l : kBanks) {
-    for (int i = 0; i < 2 * l.per_level; ++i)
-      out.push_back(bank_picture(l.bank, l.first_index + i));
+    for (int i = 0; i < 2 * l.per_level; ++i) {
+      const Pic pic = bank_picture(l.bank, l.first_index + i);
+      if (pic.level == level) out.push_back(pic);
+    }
   }
   return out;
 }

@@ -37,7 +37,7 @@ void sol_Click(Machine& m);
 void change_bright(Machine& m);
 // Copies the pictures of level `level` onto every target (no redraw).
 void apply_level_pictures(Machine& m, int level);
-// Every picture of both levels' banks: all that the device face can show.
-std::vector<Pic> bank_pictures();
+// Every picture of one level's banks: all that the device face can show at that level.
+std::vector<Pic> bank_pictures(int level);
 
 }  // namespace vz

@@ -8,6 +8,8 @@
 #include <QThreadPool>
 #include <cmath>
 
+#include <malloc.h>
+
 #include "platform/geometry.h"
 #include "platform/log.h"
 
@@ -221,9 +223,17 @@ QPixmap ArtLibrary::picture(Pic pic, qreal dpr) {
 
 void ArtLibrary::prepare(std::vector<Pic> pics, qreal dpr) {
   prepared_.push_back(Prepared{dpr, on_worker([pics = std::move(pics), dpr] {
-                                 ArtDrawer drawer;
-                                 for (const Pic& pic : pics) drawer.picture(pic, dpr);
-                                 return drawer.take_pictures();
+                                 QHash<quint64, QImage> made;
+                                 {
+                                   ArtDrawer drawer;
+                                   for (const Pic& pic : pics)
+                                     made.insert(cache_key(pic, dpr), drawer.picture(pic, dpr));
+                                 }
+                                 // The artwork's documents and the pictures the batch was
+                                 // drawn from are gone: the worker's heap gives their
+                                 // memory back rather than keeping it for a next batch.
+                                 malloc_trim(0);
+                                 return made;
                                })});
 }
 

@@ -31,8 +31,6 @@ class ArtDrawer {
   QImage picture(Pic pic, qreal dpr);
   // An element of an artwork file at its own bounds.
   QImage element(const QString& file, const QString& id, qreal dpr);
-  // Every picture made so far, by ArtLibrary's cache key.
-  QHash<quint64, QImage> take_pictures() { return std::move(made_); }
 
  private:
   QSvgRenderer& renderer(const QString& file);
@@ -56,7 +54,8 @@ class ArtLibrary {
   // ready (the start picture is needed for the first frame).
   void render_ahead(const QString& file, const QString& id, qreal dpr);
   // Starts rendering pictures on a worker thread; picture() takes them once they
-  // are all done. Made ahead, they cost nothing when they first show.
+  // are all done. Made ahead, they cost nothing when they first show; only those
+  // asked for are kept.
   void prepare(std::vector<Pic> pics, qreal dpr);
   // Where a segment picture is drawn in the device picture (its home place).
   static Rect home(Pic pic);

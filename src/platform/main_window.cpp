@@ -315,10 +315,10 @@ void MainWindow::sync_view() {
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
   if (watched == box_ && e->type() == QEvent::Paint && !device_prepared_) {
     // The device's pictures are made on a worker once the first frame is out, and
-    // are ready when the device is uncovered.
+    // are ready when the device is uncovered; the other level's when first shown.
     device_prepared_ = true;
     QTimer::singleShot(0, this, [this] {
-      art_.prepare(bank_pictures(), devicePixelRatioF());
+      art_.prepare(bank_pictures(m_.display.brightness), devicePixelRatioF());
       art_.render_ahead("scores", "scores_bg", devicePixelRatioF());
     });
   }

@@ -215,13 +215,13 @@ TEST(Dim, HighLevelFrontHasTheLcdBackgroundColour) {
 }
 
 // Pictures made ahead on a worker are the ones drawn when first needed, at any
-// pixel ratio, and cover every picture the face can show.
+// pixel ratio, and a level's batch covers every picture the face can show at it.
 TEST(PreparedPictures, MatchThePicturesDrawnOnDemand) {
   for (const qreal dpr : {1.0, 2.0}) {
-    ArtLibrary ahead, on_demand;
-    ahead.prepare(bank_pictures(), dpr);
-    QThreadPool::globalInstance()->waitForDone();
     for (const int level : {0, 1}) {
+      ArtLibrary ahead, on_demand;
+      ahead.prepare(bank_pictures(level), dpr);
+      QThreadPool::globalInstance()->waitForDone();
       for (const Pic& pic : all_pictures(level)) {
         const QPixmap a = ahead.picture(pic, dpr), b = on_demand.picture(pic, dpr);
         EXPECT_EQ(a.devicePixelRatio(), dpr);
@@ -232,13 +232,14 @@ TEST(PreparedPictures, MatchThePicturesDrawnOnDemand) {
   }
 }
 
-TEST(PreparedPictures, CoverEveryPictureOfBothLevels) {
-  const std::vector<Pic> prepared = bank_pictures();
+TEST(PreparedPictures, ALevelsBatchHoldsAllOfItAndNothingOfTheOther) {
   for (const int level : {0, 1}) {
+    const std::vector<Pic> prepared = bank_pictures(level);
     for (const Pic& pic : all_pictures(level)) {
       EXPECT_NE(std::find(prepared.begin(), prepared.end(), pic), prepared.end())
           << ArtLibrary::element_id(pic).toStdString() << " level " << level;
     }
+    for (const Pic& pic : prepared) EXPECT_EQ(pic.level, level);
   }
 }
 
