@@ -85,9 +85,14 @@ ArtDrawer::ArtDrawer() = default;
 ArtDrawer::~ArtDrawer() = default;
 
 QSvgRenderer& ArtDrawer::renderer(const QString& file) {
-  auto& r = renderers_[file];
-  if (!r) r = std::make_shared<QSvgRenderer>(QStringLiteral(":/assets/%1.svg").arg(file));
-  return *r;
+  // One document at a time: a parsed file takes megabytes, and pictures come in runs
+  // from one file.
+  if (!renderer_ || renderer_file_ != file) {
+    renderer_.reset();
+    renderer_ = std::make_unique<QSvgRenderer>(QStringLiteral(":/assets/%1.svg").arg(file));
+    renderer_file_ = file;
+  }
+  return *renderer_;
 }
 
 namespace {
@@ -187,28 +192,34 @@ QImage ArtDrawer::render(const QString& file, const QString& id, const QRectF& a
 }
 
 QImage ArtDrawer::picture(Pic pic, qreal dpr) {
-  const quint64 key = cache_key(pic, dpr);
-  if (auto it = made_.find(key); it != made_.end()) return *it;
-  QImage img;
   const Rect r = ArtLibrary::home(pic);
   if (pic.level == 0 && pic.art != Art::none) {
     Pic high = pic;
     high.level = 1;
-    img = ArtLibrary::dim(picture(high, dpr));
-  } else if (pic.art == Art::cami1 || pic.art == Art::cami2 || pic.art == Art::cami3) {
+    return ArtLibrary::dim(picture(high, dpr));
+  }
+  if (pic.art == Art::front) return front(dpr);
+  if (pic.art == Art::cami1 || pic.art == Art::cami2 || pic.art == Art::cami3) {
     // A stretcher box is opaque: the device front beneath it, with the bearers on top.
     // Composed in device pixels.
-    img = picture(Pic{Art::front, 0, 1}, dpr)
-              .copy(QRectF(r.x * dpr, r.y * dpr, r.w * dpr, r.h * dpr).toRect());
+    QImage img = front(dpr).copy(QRectF(r.x * dpr, r.y * dpr, r.w * dpr, r.h * dpr).toRect());
     if (pic.index == 1) {
       QPainter p(&img);
       p.drawImage(0, 0, render("segments", ArtLibrary::element_id(pic), QRectF(to_qrect(r)), dpr));
     }
-  } else {
-    img = render(QString::fromLatin1(entry(pic).file), ArtLibrary::element_id(pic),
-                 QRectF(to_qrect(r)), dpr);
+    return img;
   }
-  made_.insert(key, img);
+  return render(QString::fromLatin1(entry(pic).file), ArtLibrary::element_id(pic),
+                QRectF(to_qrect(r)), dpr);
+}
+
+QImage ArtDrawer::front(qreal dpr) {
+  const quint64 key = cache_key(Pic{Art::front, 0, 1}, dpr);
+  if (auto it = fronts_.find(key); it != fronts_.end()) return *it;
+  const QImage img =
+      render(QString::fromLatin1(entry(Pic{Art::front, 0, 1}).file), QStringLiteral("front"),
+             QRectF(to_qrect(ArtLibrary::home(Pic{Art::front, 0, 1}))), dpr);
+  fronts_.insert(key, img);
   return img;
 }
 

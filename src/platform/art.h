@@ -27,7 +27,7 @@ class ArtDrawer {
   ArtDrawer(const ArtDrawer&) = delete;
   ArtDrawer& operator=(const ArtDrawer&) = delete;
 
-  // A segment, button or device face; kept, as the pictures made from it need it.
+  // A segment, button or device face.
   QImage picture(Pic pic, qreal dpr);
   // An element of an artwork file at its own bounds.
   QImage element(const QString& file, const QString& id, qreal dpr);
@@ -35,9 +35,13 @@ class ArtDrawer {
  private:
   QSvgRenderer& renderer(const QString& file);
   QImage render(const QString& file, const QString& id, const QRectF& area, qreal dpr);
+  // The high level's device front, kept: the stretcher boxes and the low front are
+  // made from it. Other pictures are kept by whoever asked for them.
+  QImage front(qreal dpr);
 
-  QHash<QString, std::shared_ptr<QSvgRenderer>> renderers_;
-  QHash<quint64, QImage> made_;
+  std::unique_ptr<QSvgRenderer> renderer_;
+  QString renderer_file_;
+  QHash<quint64, QImage> fronts_;  // by ArtLibrary's cache key
 };
 
 class ArtLibrary {
