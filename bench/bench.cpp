@@ -4,6 +4,7 @@
 // frame and peak memory. Run it through bench/run.sh, which gives it an X server.
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -307,6 +308,15 @@ Need place_needed(const vz::EngineState& e) {
   return need;
 }
 
+// One of SDL's calls. The program loads SDL when it first uses it (the joystick reader
+// has, when these are called); the benchmark, started like the program, links none of it.
+template <typename F>
+F sdl_call(const char* name) {
+  void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+  return sdl ? reinterpret_cast<F>(dlsym(sdl, name)) : nullptr;
+}
+#define VZ_SDL_CALL(name) sdl_call<decltype(&::name)>(#name)
+
 void line(const char* measure, const std::string& value, const char* target, const char* verdict) {
   std::printf("| %s | %s | %s | %s |\n", measure, value.c_str(), target, verdict);
 }
@@ -395,17 +405,18 @@ class Bench {
 
   void clock_mode_with_joystick() {
     host_.joystick_reader();  // starts SDL's joystick subsystem
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
-    SDL_Joystick* device = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+    const int index =
+        VZ_SDL_CALL(SDL_JoystickAttachVirtual)(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    SDL_Joystick* device = index >= 0 ? VZ_SDL_CALL(SDL_JoystickOpen)(index) : nullptr;
     m_.input.use_joystick = 1;
     m_.input.joy_map = {0, 2, 2, 0, 1, 1, 0, 0, 0};
     host_.enable_timer(vz::TimerId::t_joy, true);
     if (device) {
       // The poll reads the device: a push shows in the status it took.
-      SDL_JoystickSetVirtualAxis(device, 0, SDL_JOYSTICK_AXIS_MIN);
+      VZ_SDL_CALL(SDL_JoystickSetVirtualAxis)(device, 0, SDL_JOYSTICK_AXIS_MIN);
       run_events(50);
       r_.joystick_seen = m_.input.joy_status == "X0Y3B0";
-      SDL_JoystickSetVirtualAxis(device, 0, 0);
+      VZ_SDL_CALL(SDL_JoystickSetVirtualAxis)(device, 0, 0);
     }
     run_events(1000);
     poll_work();
@@ -417,11 +428,12 @@ class Bench {
     host_.enable_timer(vz::TimerId::t_joy, false);
     m_.input.use_joystick = 0;
     if (device) {
-      const SDL_JoystickID id = SDL_JoystickInstanceID(device);
-      for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-        if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+      const SDL_JoystickID id = VZ_SDL_CALL(SDL_JoystickInstanceID)(device);
+      for (int i = 0; i < VZ_SDL_CALL(SDL_NumJoysticks)(); ++i) {
+        if (VZ_SDL_CALL(SDL_JoystickGetDeviceInstanceID)(i) == id)
+          VZ_SDL_CALL(SDL_JoystickDetachVirtual)(i);
       }
-      SDL_JoystickClose(device);
+      VZ_SDL_CALL(SDL_JoystickClose)(device);
     }
   }
 

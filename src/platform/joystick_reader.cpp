@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/joystick_reader.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
+#include "platform/late_libs.h"
 #include "platform/log.h"
 #include "platform/sdl_lock.h"
 
@@ -35,6 +34,7 @@ int with_pad(int stick, bool low, bool high) {
 }  // namespace
 
 struct JoystickReader::Impl {
+  const SdlLib* sdl = sdl_lib();
   bool started = false;
   SDL_GameController* pad = nullptr;  // set when the device in use is a game controller
   SDL_Joystick* stick = nullptr;      // the device in use (the controller's own joystick)
@@ -44,9 +44,9 @@ struct JoystickReader::Impl {
 
   void close() {
     if (pad) {
-      SDL_GameControllerClose(pad);
+      sdl->SDL_GameControllerClose(pad);
     } else if (stick) {
-      SDL_JoystickClose(stick);
+      sdl->SDL_JoystickClose(stick);
     }
     pad = nullptr;
     stick = nullptr;
@@ -54,7 +54,7 @@ struct JoystickReader::Impl {
 
   // Whether it is time to look for devices again.
   bool scan_due() {
-    const Uint32 now = SDL_GetTicks();
+    const Uint32 now = sdl->SDL_GetTicks();
     if (scanned && now - last_scan_ms < kScanMs) return false;
     scanned = true;
     last_scan_ms = now;
@@ -62,63 +62,68 @@ struct JoystickReader::Impl {
   }
 
   void open_first() {
-    if (SDL_NumJoysticks() < 1) return;
-    if (SDL_IsGameController(0)) {
-      pad = SDL_GameControllerOpen(0);
-      stick = pad ? SDL_GameControllerGetJoystick(pad) : nullptr;
+    if (sdl->SDL_NumJoysticks() < 1) return;
+    if (sdl->SDL_IsGameController(0)) {
+      pad = sdl->SDL_GameControllerOpen(0);
+      stick = pad ? sdl->SDL_GameControllerGetJoystick(pad) : nullptr;
     } else {
-      stick = SDL_JoystickOpen(0);
+      stick = sdl->SDL_JoystickOpen(0);
     }
-    if (!stick) qCWarning(lc_input) << "cannot open the joystick:" << SDL_GetError();
+    if (!stick) qCWarning(lc_input) << "cannot open the joystick:" << sdl->SDL_GetError();
   }
 
   void read(int& x, int& y, int& button) {
     if (pad) {
       auto held = [this](SDL_GameControllerButton b) {
-        return SDL_GameControllerGetButton(pad, b) != 0;
+        return sdl->SDL_GameControllerGetButton(pad, b) != 0;
       };
-      x = with_pad(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
+      x = with_pad(sdl->SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
                    held(SDL_CONTROLLER_BUTTON_DPAD_LEFT), held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
-      y = with_pad(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY),
+      y = with_pad(sdl->SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY),
                    held(SDL_CONTROLLER_BUTTON_DPAD_UP), held(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
       button = held(SDL_CONTROLLER_BUTTON_A) ? 1 : held(SDL_CONTROLLER_BUTTON_B) ? 2 : 0;
       return;
     }
-    const int axes = SDL_JoystickNumAxes(stick);
-    const Uint8 hat = SDL_JoystickNumHats(stick) > 0 ? SDL_JoystickGetHat(stick, 0) : 0;
-    x = with_pad(axes > 0 ? SDL_JoystickGetAxis(stick, 0) : 0, hat & SDL_HAT_LEFT,
+    const int axes = sdl->SDL_JoystickNumAxes(stick);
+    const Uint8 hat = sdl->SDL_JoystickNumHats(stick) > 0 ? sdl->SDL_JoystickGetHat(stick, 0) : 0;
+    x = with_pad(axes > 0 ? sdl->SDL_JoystickGetAxis(stick, 0) : 0, hat & SDL_HAT_LEFT,
                  hat & SDL_HAT_RIGHT);
-    y = with_pad(axes > 1 ? SDL_JoystickGetAxis(stick, 1) : 0, hat & SDL_HAT_UP,
+    y = with_pad(axes > 1 ? sdl->SDL_JoystickGetAxis(stick, 1) : 0, hat & SDL_HAT_UP,
                  hat & SDL_HAT_DOWN);
-    const int buttons = SDL_JoystickNumButtons(stick);
-    button = buttons > 0 && SDL_JoystickGetButton(stick, 0)   ? 1
-             : buttons > 1 && SDL_JoystickGetButton(stick, 1) ? 2
-                                                              : 0;
+    const int buttons = sdl->SDL_JoystickNumButtons(stick);
+    button = buttons > 0 && sdl->SDL_JoystickGetButton(stick, 0)   ? 1
+             : buttons > 1 && sdl->SDL_JoystickGetButton(stick, 1) ? 2
+                                                                   : 0;
   }
 };
 
 JoystickReader::JoystickReader() : impl_(std::make_unique<Impl>()) {
+  const SdlLib* sdl = impl_->sdl;
+  if (!sdl) {
+    qCWarning(lc_input) << "no joystick support: SDL cannot be loaded";
+    return;
+  }
   {
     const std::lock_guard lock(sdl_lock());
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // There is no SDL window to have the focus: read the device all the same.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    impl_->started = SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
+    sdl->SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    impl_->started = sdl->SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
   }
   if (!impl_->started) {
-    qCWarning(lc_input) << "no joystick support:" << SDL_GetError();
+    qCWarning(lc_input) << "no joystick support:" << sdl->SDL_GetError();
     return;
   }
   // States are read directly; queued events would only pile up unread.
-  SDL_JoystickEventState(SDL_IGNORE);
-  SDL_GameControllerEventState(SDL_IGNORE);
+  sdl->SDL_JoystickEventState(SDL_IGNORE);
+  sdl->SDL_GameControllerEventState(SDL_IGNORE);
 }
 
 JoystickReader::~JoystickReader() {
   if (!impl_->started) return;
   impl_->close();
   const std::lock_guard lock(sdl_lock());
-  SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+  impl_->sdl->SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
 }
 
 bool JoystickReader::available() {
@@ -132,8 +137,8 @@ std::string JoystickReader::status() {
   t[5] = '0';
   if (!d.started || (!d.stick && !d.scan_due())) return t;
   // Reads every open device and notices devices plugged in or pulled out.
-  SDL_JoystickUpdate();
-  if (d.stick && !SDL_JoystickGetAttached(d.stick)) {
+  d.sdl->SDL_JoystickUpdate();
+  if (d.stick && !d.sdl->SDL_JoystickGetAttached(d.stick)) {
     d.close();
     return t;  // centred at once, so a held direction is let go
   }

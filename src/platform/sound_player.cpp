@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/sound_player.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <future>
@@ -12,6 +10,7 @@
 
 #include "platform/audio_output.h"
 #include "platform/audio_retry.h"
+#include "platform/late_libs.h"
 #include "platform/log.h"
 #include "posix/clock.h"
 #include "posix/files.h"
@@ -27,25 +26,30 @@ void log_change(const std::string& line) {
 // The file's samples in the output's format, no longer than `length_ms` (the length
 // the pauses are measured by); empty when it cannot be played.
 std::vector<std::uint8_t> load_samples(const std::string& path, double length_ms) {
+  const SdlLib* sdl = sdl_lib();
+  if (!sdl) {
+    qCWarning(lc_audio) << "cannot play" << path.c_str() << ": SDL cannot be loaded";
+    return {};
+  }
   SDL_AudioSpec spec;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
-    qCWarning(lc_audio) << "cannot play" << path.c_str() << ":" << SDL_GetError();
+  if (!sdl->SDL_LoadWAV_RW(sdl->SDL_RWFromFile(path.c_str(), "rb"), 1, &spec, &buf, &len)) {
+    qCWarning(lc_audio) << "cannot play" << path.c_str() << ":" << sdl->SDL_GetError();
     return {};
   }
   std::vector<std::uint8_t> out;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, kAudioRate) >=
-      0) {
+  if (sdl->SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1,
+                             kAudioRate) >= 0) {
     out.assign(buf, buf + len);
     out.resize(static_cast<std::size_t>(len) * cvt.len_mult);
     cvt.len = static_cast<int>(len);
     cvt.buf = out.data();
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) out.clear();
+    if (cvt.needed && sdl->SDL_ConvertAudio(&cvt) != 0) out.clear();
     out.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : static_cast<int>(len)));
   }
-  SDL_FreeWAV(buf);
+  sdl->SDL_FreeWAV(buf);
   const auto frames = static_cast<std::size_t>(length_ms / 1000 * kAudioRate + 1);
   out.resize(std::min(out.size(), frames * 2));
   return out;
@@ -86,8 +90,9 @@ struct SoundPlayer::Impl {
     opener = std::thread([result = std::move(result)]() mutable {
       Opened found;
       found.output = open_audio_output(found.why);
-      // SDL frees what it keeps per thread (its error text) only for threads it made.
-      SDL_TLSCleanup();
+      // SDL frees what it keeps per thread (its error text) only for threads it made;
+      // without SDL (the sound server's output) there is nothing to free.
+      if (sdl_loaded()) sdl_lib()->SDL_TLSCleanup();
       result.set_value(std::move(found));
     });
   }
