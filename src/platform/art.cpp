@@ -214,11 +214,11 @@ QImage ArtDrawer::picture(Pic pic, qreal dpr) {
 }
 
 QImage ArtDrawer::front(qreal dpr) {
-  const quint64 key = cache_key(Pic{Art::front, 0, 1}, dpr);
+  constexpr Pic kFront{Art::front, 0, 1};
+  const quint64 key = cache_key(kFront, dpr);
   if (auto it = fronts_.find(key); it != fronts_.end()) return *it;
-  const QImage img =
-      render(QString::fromLatin1(entry(Pic{Art::front, 0, 1}).file), QStringLiteral("front"),
-             QRectF(to_qrect(ArtLibrary::home(Pic{Art::front, 0, 1}))), dpr);
+  const QImage img = render(QString::fromLatin1(entry(kFront).file), ArtLibrary::element_id(kFront),
+                            QRectF(to_qrect(ArtLibrary::home(kFront))), dpr);
   fronts_.insert(key, img);
   return img;
 }
