@@ -47,13 +47,9 @@ e2e_start_app "$E2E_TMP/vzplayer1"
 # Both windows open centred, one over the other, and a new user's first start (its
 # font cache) makes either come up last: once the second player's is up, the first
 # player's is raised, so that the clicks below reach it.
-for _ in {1..600}; do
-  e2e_eye windows "$DISPLAY" "$second" ""
-  [ -n "$E2E_SEEN" ] && break
-  kill -0 "$second" 2>/dev/null || e2e_fail "the second player's program ended: $(cat "$E2E_TMP/player2.log")"
-  sleep 0.05
-done
-[ -n "$E2E_SEEN" ] || e2e_fail "the second player's window did not appear"
+first=$E2E_WID
+E2E_APP_PID=$second e2e_wait_for_window
+E2E_WID=$first
 xdotool windowraise "$E2E_WID"
 e2e_focus
 # The boxed device; the first start's joystick notice comes with it. A click that
